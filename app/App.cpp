@@ -1,0 +1,188 @@
+#include "app/App.hpp"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/data/Assets.hpp"
+#include "engine/data/Files.hpp"
+#include "engine/data/SceneLoader.hpp"
+
+namespace app {
+namespace {
+
+// Headless frames last exactly this long, so a run with the same seed and input repeats.
+constexpr float kHeadlessFrameSeconds = 1.0f / 30.0f;
+constexpr const char* kBootScene = "DirectorScene";
+
+bool parseInt(const std::string& text, long long min, long long max, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= min && out <= max;
+}
+
+int fail(const std::string& message) {
+    std::cerr << "riverbloom: " << message << "\n";
+    return 2;
+}
+
+}  // namespace
+
+std::string usage() {
+    return R"(Usage: riverbloom [options]
+       riverbloom save show [FILE]
+       riverbloom save import JSON [FILE]
+
+Options:
+  --scene NAME        start from this scene instead of the boot scene
+  --headless          run without a window (software rendering, no sound)
+  --frames N          stop after N frames
+  --input FILE        play a scripted input timeline (JSON)
+  --screenshot DIR    write rendered frames as numbered PNG files into DIR
+  --every N           with --screenshot: every Nth frame (default 1)
+  --seed N            seed of the random generator (default: from the clock)
+  --data-dir DIR      keep save, settings and logs in DIR
+  --assets DIR        read the game's assets from DIR
+  --autoplay          let the autopilot play
+  --fullscreen        start in fullscreen
+  --help              show this text
+)";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](long long min, long long max, long long& out) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!parseInt(text, min, max, out)) {
+                error = "option " + a + " needs a whole number from " + std::to_string(min) + " to " +
+                        std::to_string(max) + ", not '" + text + "'";
+                return false;
+            }
+            return true;
+        };
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!number(0, 1'000'000'000, n)) return std::nullopt;
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!number(0, 4294967295LL, n)) return std::nullopt;
+            o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotDir)) return std::nullopt;
+        } else if (a == "--every") {
+            if (!number(1, 1'000'000, n)) return std::nullopt;
+            o.every = static_cast<int>(n);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (i == 0 && a == "save") {
+            o.command.assign(args.begin(), args.end());
+            if (o.command.size() < 2 || (o.command[1] != "show" && o.command[1] != "import")) {
+                error = "save needs 'show [FILE]' or 'import JSON [FILE]'";
+                return std::nullopt;
+            }
+            size_t max = o.command[1] == "show" ? 3 : 4, min = o.command[1] == "show" ? 2 : 3;
+            if (o.command.size() < min || o.command.size() > max) {
+                error = "usage: riverbloom save show [FILE] | save import JSON [FILE]";
+                return std::nullopt;
+            }
+            return o;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = parseOptions(args, error);
+    if (!options) {
+        std::cerr << "riverbloom: " << error << " (try --help)\n";
+        return 2;
+    }
+    return run(*options, argc > 0 ? argv[0] : "");
+}
+
+int run(const Options& o, const std::string& executable) {
+    if (o.help) {
+        std::cout << usage();
+        return 0;
+    }
+    engine::Paths::init(o.dataDir);
+    if (!engine::assets().locate(o.assetsDir, executable))
+        return fail(o.assetsDir.empty() ? "cannot find the game's assets folder (use --assets DIR)"
+                                        : "assets folder '" + o.assetsDir + "' does not exist");
+    registerAll();
+
+    if (!o.command.empty()) return runCommand(o.command);
+
+    if (engine::Paths::ensure(engine::Paths::logPath()))
+        engine::log::setFile((engine::Paths::logPath() / "riverbloom.log").string());
+    uint32_t seed = o.seed ? *o.seed
+                           : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::seed(seed);
+
+    std::string start = o.scene.empty() ? kBootScene : o.scene;
+    if (!engine::SceneManager::exists(start)) return fail("unknown scene '" + start + "'");
+
+    // Until the window exists every run is headless.
+    bool headless = true;
+    engine::Engine::setHeadless(headless);
+    if (!startPlatform(o, headless)) return 2;
+
+    engine::log::info("Riverbloom " RB_VERSION " starting at scene '" + start + "' (seed " + std::to_string(seed) + ")");
+    if (!engine::SceneManager::LoadScene(start, engine::LoadSceneMode::Single)) {
+        stopPlatform();
+        return fail("scene '" + start + "' could not be loaded (see the log)");
+    }
+
+    int frame = 0;
+    while (!engine::Engine::quitRequested() && (o.frames < 0 || frame < o.frames)) {
+        SDL_Event event;
+        while (pollEvent(event)) engine::Engine::dispatchEvent(event);
+        engine::Engine::frame(headless ? kHeadlessFrameSeconds : frameSeconds());
+        ++frame;
+    }
+    int code = engine::Engine::exitCode();
+    stopPlatform();
+    engine::Engine::reset();
+    engine::log::info("Riverbloom stopped after " + std::to_string(frame) + " frames");
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "engine/core/Log.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace engine::log {
+namespace {
+
+struct State {
+    std::ofstream file;
+    bool echo = true;
+    LogLevel echoLevel = LogLevel::Log;
+    std::vector<Capture*> captures;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+const char* prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Log: return "";
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+    }
+    return "";
+}
+
+}  // namespace
+
+void write(LogLevel level, std::string_view text) {
+    State& s = state();
+    if (s.echo && level >= s.echoLevel) {
+        std::cerr << prefix(level) << text << '\n';
+    }
+    if (s.file.is_open()) {
+        s.file << prefix(level) << text << '\n';
+        s.file.flush();
+    }
+    for (Capture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+}
+
+void info(std::string_view text) { write(LogLevel::Log, text); }
+void warning(std::string_view text) { write(LogLevel::Warning, text); }
+void error(std::string_view text) { write(LogLevel::Error, text); }
+
+void setFile(const std::string& path) {
+    State& s = state();
+    if (s.file.is_open()) s.file.close();
+    if (!path.empty()) s.file.open(path, std::ios::app);
+}
+
+void setEcho(bool echo) { state().echo = echo; }
+void setEchoLevel(LogLevel level) { state().echoLevel = level; }
+
+Capture::Capture() { state().captures.push_back(this); }
+
+Capture::~Capture() {
+    auto& caps = state().captures;
+    std::erase(caps, this);
+}
+
+bool Capture::contains(std::string_view text) const { return count(text) > 0; }
+
+int Capture::count(std::string_view text) const {
+    int n = 0;
+    for (const LogLine& l : lines_)
+        if (l.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+std::vector<std::string> Capture::errors() const {
+    std::vector<std::string> out;
+    for (const LogLine& l : lines_)
+        if (l.level == LogLevel::Error) out.push_back(l.text);
+    return out;
+}
+
+}  // namespace engine::log

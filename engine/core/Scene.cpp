@@ -1,0 +1,278 @@
+#include "engine/core/Scene.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+
+namespace engine {
+namespace {
+
+int gNextHandle = 1;
+
+struct Manager {
+    std::vector<std::unique_ptr<Scene>> scenes;  // load order
+    std::unique_ptr<Scene> keep;                  // objects kept across scene changes
+    Scene* active = nullptr;
+    SceneManager::Loader loader;
+    std::function<bool(const std::string&)> exists;
+    std::vector<std::shared_ptr<AsyncOperation>> pending;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> loadedCallbacks;
+    int nextCallbackId = 1;
+};
+
+Manager& mgr() {
+    static Manager m;
+    return m;
+}
+
+void collectSubtree(Object* o, std::vector<Object*>& out) {
+    out.push_back(o);
+    for (Transform* c : o->transform().children()) collectSubtree(&c->gameObject(), out);
+}
+
+void notifyLoaded(Scene& s) {
+    auto callbacks = mgr().loadedCallbacks;
+    for (auto& [id, fn] : callbacks) fn(s);
+}
+
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)), handle_(gNextHandle++) {}
+
+Scene::~Scene() = default;
+
+Object* Scene::addObject(std::unique_ptr<Object> object) {
+    object->scene_ = this;
+    objects_.push_back(std::move(object));
+    return objects_.back().get();
+}
+
+std::unique_ptr<Object> Scene::release(Object* object) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == object; });
+    if (it == objects_.end()) return nullptr;
+    std::unique_ptr<Object> out = std::move(*it);
+    objects_.erase(it);
+    return out;
+}
+
+void Scene::addRoot(Object* o, int index) {
+    if (index < 0 || index >= static_cast<int>(roots_.size()))
+        roots_.push_back(o);
+    else
+        roots_.insert(roots_.begin() + index, o);
+}
+
+void Scene::removeRoot(Object* o) { std::erase(roots_, o); }
+
+void Scene::adopt(Object* root) {
+    std::vector<Object*> subtree;
+    collectSubtree(root, subtree);
+    for (Object* o : subtree) {
+        Scene* from = o->scene_;
+        if (from == this) continue;
+        std::unique_ptr<Object> owned = from ? from->release(o) : nullptr;
+        if (owned) addObject(std::move(owned));
+    }
+}
+
+void Scene::attachRoot(Object* root) {
+    if (Scene* from = root->scene_) from->removeRoot(root);
+    adopt(root);
+    addRoot(root);
+    root->updateActiveInHierarchy(activated_, true);
+}
+
+Object* Scene::find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Object* root : roots_) {
+        if (root->name() != first || root->isDestroying()) continue;
+        if (slash == std::string_view::npos) return root;
+        if (Transform* t = root->transform().find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::activate() {
+    if (activated_) return;
+    activated_ = true;
+    auto roots = roots_;
+    for (Object* root : roots) root->updateActiveInHierarchy(true, true);
+}
+
+// ---- SceneManager ----
+
+void SceneManager::setLoader(Loader loader, std::function<bool(const std::string&)> exists) {
+    mgr().loader = std::move(loader);
+    mgr().exists = std::move(exists);
+}
+
+bool SceneManager::exists(const std::string& name) { return mgr().exists && mgr().exists(name); }
+
+Scene* SceneManager::install(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
+    if (mode == LoadSceneMode::Single) {
+        auto old = std::move(mgr().scenes);
+        mgr().scenes.clear();
+        mgr().active = nullptr;
+        for (auto& s : old) {
+            auto roots = s->rootObjects();
+            for (Object* r : roots) World::destroyObjectNow(r);
+        }
+    }
+    Scene* s = scene.get();
+    mgr().scenes.push_back(std::move(scene));
+    if (!mgr().active) mgr().active = s;
+    Time::timeSinceLevelLoad = 0;
+    s->activate();
+    notifyLoaded(*s);
+    return s;
+}
+
+Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    if (!mgr().loader || !exists(name)) {
+        log::error("Scene '" + name + "' couldn't be loaded: it does not exist");
+        if (onMissingScene) onMissingScene(name);
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<Scene> scene = mgr().loader(name, error);
+    if (!scene) {
+        log::error("Scene '" + name + "' couldn't be loaded: " + error);
+        return nullptr;
+    }
+    return install(std::move(scene), mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    op->mode = mode;
+    if (!mgr().loader || !exists(name)) {
+        log::error("Scene '" + name + "' couldn't be loaded: it does not exist");
+        op->failed = true;
+        op->isDone = true;
+        if (onMissingScene) onMissingScene(name);
+        return op;
+    }
+    mgr().pending.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->unload = true;
+    if (!scene) {
+        op->isDone = true;
+        op->failed = true;
+        return op;
+    }
+    op->sceneName = scene->name();
+    op->targetHandle = scene->handle();
+    mgr().pending.push_back(op);
+    return op;
+}
+
+void SceneManager::UnloadScene(Scene* scene) {
+    auto& scenes = mgr().scenes;
+    auto it = std::find_if(scenes.begin(), scenes.end(), [&](const auto& p) { return p.get() == scene; });
+    if (it == scenes.end()) return;
+    std::unique_ptr<Scene> owned = std::move(*it);
+    scenes.erase(it);
+    if (mgr().active == scene) mgr().active = scenes.empty() ? nullptr : scenes.front().get();
+    auto roots = owned->rootObjects();
+    for (Object* r : roots) World::destroyObjectNow(r);
+}
+
+void SceneManager::process() {
+    // Walk a copy: completion callbacks may queue more work.
+    auto pending = mgr().pending;
+    for (auto& op : pending) {
+        if (op->isDone) continue;
+        if (op->unload) {
+            UnloadScene(GetSceneByHandle(op->targetHandle));
+            op->progress = 1;
+            op->isDone = true;
+        } else {
+            if (!op->built && !op->failed) {
+                std::string error;
+                op->built = mgr().loader(op->sceneName, error);
+                if (!op->built) {
+                    log::error("Scene '" + op->sceneName + "' couldn't be loaded: " + error);
+                    op->failed = true;
+                    op->isDone = true;
+                    op->progress = 1;
+                } else {
+                    op->progress = 0.9f;
+                }
+            } else if (op->built && op->allowSceneActivation) {
+                install(std::move(op->built), op->mode);
+                op->progress = 1;
+                op->isDone = true;
+            }
+        }
+        if (op->isDone && op->completed) op->completed(*op);
+    }
+    std::erase_if(mgr().pending, [](const auto& op) { return op->isDone; });
+}
+
+Scene* SceneManager::GetActiveScene() { return mgr().active; }
+void SceneManager::SetActiveScene(Scene* scene) {
+    if (scene) mgr().active = scene;
+}
+int SceneManager::sceneCount() { return static_cast<int>(mgr().scenes.size()); }
+Scene* SceneManager::GetSceneAt(int index) {
+    if (index < 0 || index >= sceneCount()) return nullptr;
+    return mgr().scenes[static_cast<size_t>(index)].get();
+}
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (auto& s : mgr().scenes)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+Scene* SceneManager::GetSceneByHandle(int handle) {
+    for (auto& s : mgr().scenes)
+        if (s->handle() == handle) return s.get();
+    return nullptr;
+}
+
+Scene* SceneManager::dontDestroyOnLoadScene() {
+    if (!mgr().keep) {
+        mgr().keep = std::make_unique<Scene>("DontDestroyOnLoad");
+        mgr().keep->activate();
+    }
+    return mgr().keep.get();
+}
+
+Scene* SceneManager::CreateScene(const std::string& name) {
+    auto s = std::make_unique<Scene>(name);
+    Scene* raw = s.get();
+    mgr().scenes.push_back(std::move(s));
+    if (!mgr().active) mgr().active = raw;
+    raw->activate();
+    return raw;
+}
+
+int SceneManager::addSceneLoaded(std::function<void(Scene&)> fn) {
+    int id = mgr().nextCallbackId++;
+    mgr().loadedCallbacks.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void SceneManager::removeSceneLoaded(int id) {
+    std::erase_if(mgr().loadedCallbacks, [&](const auto& p) { return p.first == id; });
+}
+
+void SceneManager::unloadAll() {
+    mgr().pending.clear();
+    while (!mgr().scenes.empty()) UnloadScene(mgr().scenes.back().get());
+    if (mgr().keep) {
+        auto roots = mgr().keep->rootObjects();
+        for (Object* r : roots) World::destroyObjectNow(r);
+        mgr().keep.reset();
+    }
+    mgr().active = nullptr;
+}
+
+}  // namespace engine

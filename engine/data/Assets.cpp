@@ -1,0 +1,83 @@
+#include "engine/data/Assets.hpp"
+
+#include <cstdlib>
+
+#include "engine/data/Files.hpp"
+
+namespace engine {
+
+Assets& assets() {
+    static Assets a;
+    return a;
+}
+
+void Assets::setRoot(std::filesystem::path root) {
+    root_ = std::move(root);
+    cache_.clear();
+}
+
+bool Assets::locate(const std::string& explicitDir, const std::filesystem::path& executable) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+    if (!explicitDir.empty()) {
+        candidates.emplace_back(explicitDir);
+    } else {
+        if (const char* env = std::getenv("RIVERBLOOM_ASSETS"); env && *env) candidates.emplace_back(env);
+        if (!executable.empty()) candidates.push_back(executable.parent_path() / ".." / "share" / "riverbloom" / "assets");
+        candidates.emplace_back(RB_SOURCE_ASSETS);
+    }
+    for (const fs::path& c : candidates) {
+        std::error_code ec;
+        if (fs::is_directory(c, ec)) {
+            setRoot(fs::weakly_canonical(c, ec));
+            return true;
+        }
+        if (!explicitDir.empty()) return false;
+    }
+    return false;
+}
+
+bool Assets::exists(const std::string& path) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(resolve(path), ec);
+}
+
+std::optional<std::string> Assets::readText(const std::string& path, std::string* error) const {
+    return files::readText(resolve(path), error);
+}
+
+std::shared_ptr<void> Assets::loadRaw(std::type_index type, const std::string& path, std::string& error) {
+    auto key = std::make_pair(type, path);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto lit = loaders_.find(type);
+    if (lit == loaders_.end()) {
+        error = "no loader for the asset type of '" + path + "'";
+        return nullptr;
+    }
+    if (path.find("..") != std::string::npos) {
+        error = "asset path '" + path + "' leaves the assets folder";
+        return nullptr;
+    }
+    std::shared_ptr<void> asset = lit->second.fn(path, error);
+    if (asset) cache_[key] = asset;
+    return asset;
+}
+
+std::shared_ptr<void> Assets::resourceRaw(std::type_index type, const std::string& name, std::string* error) {
+    auto lit = loaders_.find(type);
+    std::string err;
+    if (lit != loaders_.end()) {
+        std::vector<std::string> exts = lit->second.extensions;
+        exts.insert(exts.begin(), "");
+        for (const std::string& ext : exts) {
+            std::string path = "resources/" + name + ext;
+            if (!exists(path)) continue;
+            if (auto a = loadRaw(type, path, err)) return a;
+            break;
+        }
+    }
+    if (error) *error = err.empty() ? "no resource '" + name + "'" : err;
+    return nullptr;
+}
+
+}  // namespace engine

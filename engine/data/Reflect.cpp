@@ -1,0 +1,219 @@
+#include "engine/data/Reflect.hpp"
+
+#include <cstdio>
+
+#include "engine/core/Log.hpp"
+#include "engine/data/Assets.hpp"
+
+namespace engine {
+
+void LoadContext::error(const std::string& jsonPath, const std::string& message) { errorIn(file, jsonPath, message); }
+
+void LoadContext::errorIn(const std::string& inFile, const std::string& jsonPath, const std::string& message) {
+    errors.push_back(inFile + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
+}
+
+const FieldInfo* TypeInfo::findField(const std::string& n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const FieldInfo& f : t->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::findMethod(const std::string& n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const MethodInfo& m : t->methods)
+            if (m.name == n) return &m;
+    return nullptr;
+}
+
+TypeRegistry& types() {
+    static TypeRegistry r;
+    return r;
+}
+
+TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
+    TypeInfo& ref = *info;
+    byType_[info->type] = &ref;
+    byName_[info->name] = std::move(info);
+    return ref;
+}
+
+const TypeInfo* TypeRegistry::find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> TypeRegistry::componentNames() const {
+    std::vector<std::string> out;
+    for (const auto& [n, info] : byName_)
+        if (info->isComponent) out.push_back(n);
+    return out;
+}
+
+const std::vector<std::pair<std::string, int64_t>>* TypeRegistry::enumValues(std::type_index type) const {
+    auto it = enums_.find(type);
+    return it == enums_.end() ? nullptr : &it->second.values;
+}
+
+std::string TypeRegistry::enumName(std::type_index type) const {
+    auto it = enums_.find(type);
+    return it == enums_.end() ? "enum" : it->second.name;
+}
+
+bool TypeRegistry::invoke(Component& c, const std::string& method, const json& arg) const {
+    const TypeInfo* info = of(c);
+    if (!info) return false;
+    const MethodInfo* m = info->findMethod(method);
+    if (!m) return false;
+    void* self = info->cast(&c);
+    if (!self) return false;
+    try {
+        m->call(self, arg);
+    } catch (const std::exception& e) {
+        log::error("Exception in " + info->name + "." + method + " on '" + c.gameObject().name() + "': " + e.what());
+    }
+    return true;
+}
+
+void TypeRegistry::clear() {
+    byName_.clear();
+    byType_.clear();
+    enums_.clear();
+}
+
+bool MethodCall::invoke() const {
+    Component* c = target.get();
+    if (!c) {
+        log::warning("Call of '" + method + "' skipped: its target is gone");
+        return false;
+    }
+    return types().invoke(*c, method, arg);
+}
+
+namespace reflect_detail {
+
+bool readColor(Color& out, const json& v) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        if (s.size() != 7 && s.size() != 9) return false;
+        if (s[0] != '#') return false;
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        for (size_t i = 1; i < s.size(); ++i)
+            if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+        if (std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) != 3) return false;
+        if (s.size() == 9 && std::sscanf(s.c_str() + 7, "%2x", &a) != 1) return false;
+        out = Color::rgb8(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b), static_cast<int>(a));
+        return true;
+    }
+    if (!v.is_array() || v.size() < 3 || v.size() > 4) return false;
+    for (const auto& e : v)
+        if (!e.is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+    return true;
+}
+
+void readObjectRef(Handle<Object>& out, const json& v, LoadContext& ctx, const std::string& path) {
+    if (v.is_null()) {
+        out.reset();
+        return;
+    }
+    if (!v.is_string()) return ctx.error(path, "expected an object path");
+    std::string target = v.get<std::string>();
+    auto resolver = ctx.resolver;
+    ctx.fixups.push_back([&out, &ctx, resolver, target, path, file = ctx.file] {
+        Object* o = resolver ? resolver(target) : nullptr;
+        if (!o) return ctx.errorIn(file, path, "no object at '" + target + "'");
+        out = Handle<Object>(o);
+    });
+}
+
+void readComponentRef(std::function<void(Component*)> assign, std::type_index wanted, const json& v,
+                      LoadContext& ctx, const std::string& path) {
+    if (v.is_null()) {
+        assign(nullptr);
+        return;
+    }
+    if (!v.is_string()) return ctx.error(path, "expected \"path:Type\" or an object path");
+    std::string text = v.get<std::string>();
+    std::string objectPath = text, typeName;
+    if (size_t colon = text.rfind(':'); colon != std::string::npos) {
+        objectPath = text.substr(0, colon);
+        typeName = text.substr(colon + 1);
+    }
+    const TypeInfo* named = nullptr;
+    if (!typeName.empty()) {
+        named = types().find(typeName);
+        if (!named || !named->isComponent) return ctx.error(path, "unknown component type '" + typeName + "'");
+    }
+    const TypeInfo* wantedInfo = types().find(wanted);
+    auto resolver = ctx.resolver;
+    ctx.fixups.push_back([assign, &ctx, resolver, objectPath, named, wantedInfo, path, file = ctx.file] {
+        Object* o = resolver ? resolver(objectPath) : nullptr;
+        if (!o) return ctx.errorIn(file, path, "no object at '" + objectPath + "'");
+        for (const auto& c : o->components()) {
+            if (named && !named->cast(c.get())) continue;
+            if (wantedInfo && !wantedInfo->cast(c.get())) continue;
+            assign(c.get());
+            return;
+        }
+        std::string what = named ? named->name : (wantedInfo ? wantedInfo->name : std::string("component"));
+        ctx.errorIn(file, path, "'" + objectPath + "' has no " + what + " of the needed type");
+    });
+}
+
+void readStruct(void* object, const TypeInfo& info, const json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_object()) return ctx.error(path, "expected an object for " + info.name);
+    for (const auto& [key, value] : v.items()) {
+        const FieldInfo* f = info.findField(key);
+        if (!f) {
+            ctx.error(path + "/" + key, "unknown field '" + key + "' of " + info.name);
+            continue;
+        }
+        f->read(object, value, ctx, path + "/" + key);
+    }
+}
+
+std::shared_ptr<void> loadAsset(std::type_index type, const std::string& assetPath, std::string& error) {
+    if (!assets().hasLoader(type)) {
+        error = "no loader for the asset type of '" + assetPath + "'";
+        return nullptr;
+    }
+    return assets().loadRaw(type, assetPath, error);
+}
+
+void readMethodCall(MethodCall& out, const json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_object()) return ctx.error(path, "expected {\"target\": \"path:Type\", \"method\": name}");
+    for (const auto& [key, value] : v.items())
+        if (key != "target" && key != "method" && key != "arg")
+            ctx.error(path + "/" + key, "unknown key '" + key + "' of a method call");
+    if (!v.contains("target") || !v["target"].is_string() || !v.contains("method") || !v["method"].is_string())
+        return ctx.error(path, "a method call needs \"target\" and \"method\" strings");
+    std::string target = v["target"].get<std::string>();
+    std::string method = v["method"].get<std::string>();
+    out.method = method;
+    out.arg = v.value("arg", json());
+    size_t colon = target.rfind(':');
+    if (colon == std::string::npos) return ctx.error(path + "/target", "expected \"path:Type\"");
+    const TypeInfo* info = types().find(target.substr(colon + 1));
+    if (!info || !info->isComponent)
+        return ctx.error(path + "/target", "unknown component type '" + target.substr(colon + 1) + "'");
+    const MethodInfo* m = info->findMethod(method);
+    if (!m) return ctx.error(path + "/method", "unknown method '" + method + "' of " + info->name);
+    if (m->argKind.empty() && !out.arg.is_null())
+        return ctx.error(path + "/arg", "method '" + method + "' takes no argument");
+    if (m->argKind == "int" && !out.arg.is_number_integer()) return ctx.error(path + "/arg", "expected a whole number");
+    if (m->argKind == "float" && !out.arg.is_number()) return ctx.error(path + "/arg", "expected a number");
+    if (m->argKind == "bool" && !out.arg.is_boolean()) return ctx.error(path + "/arg", "expected true or false");
+    if (m->argKind == "string" && !out.arg.is_string()) return ctx.error(path + "/arg", "expected a string");
+    readComponentRef([&out](Component* c) { out.target = Handle<Component>(c); }, std::type_index(typeid(Component)),
+                     json(target), ctx, path + "/target");
+}
+
+}  // namespace reflect_detail
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// Scenes and prefabs from JSON (assets/scenes/NAME.json, prefab files with
+// one "object"). Loading validates everything and refuses a broken file as a
+// whole, with the file and the JSON path in the message.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Scene.hpp"
+#include "engine/data/Reflect.hpp"
+
+namespace engine {
+
+/// A prefab asset: one object description, instantiated on demand.
+struct Prefab {
+    std::string path;
+    std::shared_ptr<const json> object;
+};
+
+/// Builds a scene from a JSON document; null with `error` ("file: /json/path: message").
+std::unique_ptr<Scene> buildScene(const json& doc, const std::string& sceneName, const std::string& file,
+                                  std::string& error);
+/// Builds the scene assets/scenes/<name>.json.
+std::unique_ptr<Scene> loadSceneFile(const std::string& name, std::string& error);
+
+/// Creates a prefab's objects in the active scene (or under parent), awake if active.
+Object* instantiate(const Prefab& prefab, Transform* parent = nullptr, std::optional<Vec3> position = {},
+                    std::optional<float> rotation = {});
+/// A copy of an object built from data (a scene object or a prefab instance).
+Object* instantiate(const Object& original, Transform* parent = nullptr, std::optional<Vec3> position = {},
+                    std::optional<float> rotation = {});
+
+/// Installs the scene loader, the prefab and text asset loaders, and the type hooks.
+void installDataLayer();
+
+/// Layers by name (32 slots; the game names its own).
+struct Layers {
+    static int nameToLayer(const std::string& name);
+    static std::string layerToName(int layer);
+    static void define(int layer, const std::string& name);
+    /// A bit mask of the named layers.
+    static uint32_t mask(std::initializer_list<std::string> names);
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+// Object model: hook order, activation, lookups, handles and deferred destroy.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "support/EngineTest.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string id = "r") : id_(std::move(id)) {}
+    void Awake() override { gCalls.push_back(id_ + ".Awake"); }
+    void OnEnable() override { gCalls.push_back(id_ + ".OnEnable"); }
+    void Start() override { gCalls.push_back(id_ + ".Start"); }
+    void Update() override { gCalls.push_back(id_ + ".Update"); }
+    void FixedUpdate() override { ++fixedSteps; }
+    void LateUpdate() override { gCalls.push_back(id_ + ".LateUpdate"); }
+    void OnDisable() override { gCalls.push_back(id_ + ".OnDisable"); }
+    void OnDestroy() override { gCalls.push_back(id_ + ".OnDestroy"); }
+    int fixedSteps = 0;
+
+private:
+    std::string id_;
+};
+
+class Early : public Recorder {
+public:
+    Early() : Recorder("early") {}
+    int executionOrder() const override { return -100; }
+};
+
+class LifecycleTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        gCalls.clear();
+    }
+};
+
+TEST_F(LifecycleTest, HooksRunInFrameOrder) {
+    Object* o = Object::create("a", &scene());
+    o->AddComponent<Recorder>("a");
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    gCalls.clear();
+    frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
+    Object* parent = Object::create("p", &scene());
+    parent->SetActive(false);
+    Object* child = Object::create("c", &scene(), &parent->transform());
+    child->AddComponent<Recorder>("c");
+    frames(1);
+    EXPECT_TRUE(gCalls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    parent->SetActive(false);
+    parent->SetActive(true);
+    // Awake once; OnEnable and OnDisable on every change.
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotStartOrUpdate) {
+    Object* o = Object::create("a", &scene());
+    o->SetActive(false);
+    auto& r = o->AddComponent<Recorder>("a");
+    r.setEnabled(false);
+    o->SetActive(true);
+    frames(2);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake"}));
+    r.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ExecutionOrderRunsLowerPriorityFirst) {
+    Object::create("a", &scene())->AddComponent<Recorder>("late");
+    Object::create("b", &scene())->AddComponent<Early>();
+    gCalls.clear();
+    frames(1);
+    std::vector<std::string> updates;
+    for (auto& c : gCalls)
+        if (c.ends_with(".Update")) updates.push_back(c);
+    EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoNull) {
+    Object* o = Object::create("a", &scene());
+    auto& r = o->AddComponent<Recorder>("a");
+    Handle<Object> ho(o);
+    Handle<Recorder> hr(&r);
+    Object::Destroy(o);
+    EXPECT_TRUE(ho);
+    EXPECT_EQ(Object::Find("a"), o);
+    frames(1);
+    EXPECT_FALSE(ho);
+    EXPECT_FALSE(hr);
+    EXPECT_EQ(Object::Find("a"), nullptr);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "a.OnDestroy"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyAfterDelayUsesScaledTime) {
+    Object* o = Object::create("a", &scene());
+    Handle<Object> h(o);
+    Object::Destroy(o, 0.5f);
+    frames(14);  // 0.466 s
+    EXPECT_TRUE(h);
+    frames(2);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndTheCurrentStepLength) {
+    Time::fixedDeltaTime = 0.02f;
+    auto& r = Object::create("a", &scene())->AddComponent<Recorder>("a");
+    frames(30, 0.02f);
+    EXPECT_NEAR(r.fixedSteps, 30, 1);
+    Time::timeScale = 0.5f;
+    Time::fixedDeltaTime = 0.01f;
+    r.fixedSteps = 0;
+    frames(30, 0.02f);  // 0.3 s of scaled time at 0.01 s a step
+    EXPECT_NEAR(r.fixedSteps, 30, 1);
+}
+
+TEST_F(LifecycleTest, GlobalFindSeesActiveObjectsOnlyTransformFindSeesAll) {
+    Object* canvas = Object::create("Canvas", &scene());
+    Object* pause = Object::create("PauseMenu", &scene(), &canvas->transform());
+    pause->SetActive(false);
+    EXPECT_EQ(Object::Find("Canvas"), canvas);
+    EXPECT_EQ(Object::Find("Canvas/PauseMenu"), nullptr);
+    EXPECT_EQ(Object::Find("PauseMenu"), nullptr);
+    EXPECT_EQ(canvas->transform().find("PauseMenu"), &pause->transform());
+    pause->SetActive(true);
+    EXPECT_EQ(Object::Find("Canvas/PauseMenu"), pause);
+    EXPECT_EQ(Object::Find("/PauseMenu"), nullptr);
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldValuesWhenAsked) {
+    Object* parent = Object::create("p", &scene());
+    parent->transform().setLocalPosition({10, 0, 0});
+    parent->transform().setLocalRotation(90);
+    parent->transform().setLocalScale({2, 2, 1});
+    Object* child = Object::create("c", &scene());
+    child->transform().setLocalPosition({10, 4, 0});
+    child->transform().setParent(&parent->transform(), true);
+    EXPECT_NEAR(child->transform().position().x, 10, 1e-4);
+    EXPECT_NEAR(child->transform().position().y, 4, 1e-4);
+    EXPECT_NEAR(child->transform().rotation(), 0, 1e-4);
+    EXPECT_NEAR(child->transform().lossyScale().x, 1, 1e-4);
+    child->transform().setParent(nullptr, false);
+    EXPECT_NEAR(child->transform().position().x, child->transform().localPosition().x, 1e-6);
+}
+
+TEST_F(LifecycleTest, SiblingIndexMovesWithinParent) {
+    Object* p = Object::create("p", &scene());
+    Object* a = Object::create("a", &scene(), &p->transform());
+    Object* b = Object::create("b", &scene(), &p->transform());
+    EXPECT_EQ(a->transform().siblingIndex(), 0);
+    a->transform().setAsLastSibling();
+    EXPECT_EQ(a->transform().siblingIndex(), 1);
+    EXPECT_EQ(b->transform().siblingIndex(), 0);
+}
+
+TEST_F(LifecycleTest, ExceptionInAHookIsLoggedWithTheObjectNameAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    Object::create("bad", &scene())->AddComponent<Thrower>();
+    auto& r = Object::create("good", &scene())->AddComponent<Recorder>("good");
+    (void)r;
+    frames(1);
+    ASSERT_EQ(logs.errors().size(), 1u);
+    EXPECT_NE(logs.errors()[0].find("'bad': boom"), std::string::npos);
+    EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), "good.Update"), gCalls.end());
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesASingleSceneLoad) {
+    Object* keep = Object::create("keep", &scene());
+    Object::DontDestroyOnLoad(keep);
+    Object* lose = Object::create("lose", &scene());
+    Handle<Object> hk(keep), hl(lose);
+    SceneManager::UnloadScene(&scene());
+    EXPECT_TRUE(hk);
+    EXPECT_FALSE(hl);
+    EXPECT_EQ(keep->scene(), SceneManager::dontDestroyOnLoadScene());
+}
+
+}  // namespace
