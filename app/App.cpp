@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/Const.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -160,13 +161,13 @@ int run(const Options& o, const std::string& executable) {
     std::string start = o.scene.empty() ? kBootScene : o.scene;
     if (!engine::SceneManager::exists(start)) return fail("unknown scene '" + start + "'");
 
-    // Until the window exists every run is headless.
-    bool headless = true;
+    bool headless = o.headless;
     engine::Engine::setHeadless(headless);
     if (!startPlatform(o, headless)) return 2;
 
     engine::log::info("Riverbloom " RB_VERSION " starting at scene '" + start + "' (seed " + std::to_string(seed) + ")");
-    if (!engine::SceneManager::LoadScene(start, engine::LoadSceneMode::Single)) {
+    Const::OnBeforeSceneLoadRuntimeMethod();
+    if (!engine::SceneManager::LoadScene(start, engine::LoadSceneMode::Additive)) {
         stopPlatform();
         return fail("scene '" + start + "' could not be loaded (see the log)");
     }
@@ -176,6 +177,7 @@ int run(const Options& o, const std::string& executable) {
         SDL_Event event;
         while (pollEvent(event)) engine::Engine::dispatchEvent(event);
         engine::Engine::frame(headless ? kHeadlessFrameSeconds : frameSeconds());
+        if (!headless) paceFrame();
         ++frame;
     }
     int code = engine::Engine::exitCode();

@@ -40,6 +40,8 @@ int runCommand(const std::vector<std::string>& command);
 bool startPlatform(const Options& options, bool headless);
 void stopPlatform();
 bool pollEvent(SDL_Event& event);
+/// Sleeps out the rest of the frame (window runs).
+void paceFrame();
 /// Real seconds since the previous call (window runs).
 float frameSeconds();
 

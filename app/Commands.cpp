@@ -1,12 +1,68 @@
+// Tool commands: `save show [FILE]` and `save import JSON [FILE]`.
+
 #include <iostream>
 
 #include "app/App.hpp"
+#include "core/GameDataManager.hpp"
+#include "core/SaveFormat.hpp"
+#include "core/SaveJson.hpp"
+#include "engine/data/Files.hpp"
 
 namespace app {
+namespace {
+
+int saveShow(const std::string& file) {
+    std::string error;
+    auto bytes = engine::files::readAll(file, &error);
+    if (!bytes) {
+        std::cerr << "riverbloom: " << error << "\n";
+        return 2;
+    }
+    DecodeResult decoded = decodeSave(*bytes);
+    if (!decoded.record) {
+        std::cerr << "riverbloom: '" << file << "' is not a readable save file: " << decoded.error << "\n";
+        return 2;
+    }
+    std::cout << saveToJson(*decoded.record).dump(2) << "\n";
+    return 0;
+}
+
+int saveImport(const std::string& jsonFile, const std::string& file) {
+    std::string error;
+    auto text = engine::files::readText(jsonFile, &error);
+    if (!text) {
+        std::cerr << "riverbloom: " << error << "\n";
+        return 2;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::cerr << "riverbloom: '" << jsonFile << "' is not JSON: " << e.what() << "\n";
+        return 2;
+    }
+    DecodeResult record = saveFromJson(doc);
+    if (!record.record) {
+        std::cerr << "riverbloom: '" << jsonFile << "': " << record.error << "\n";
+        return 2;
+    }
+    std::filesystem::path target(file);
+    if (!target.parent_path().empty() && !engine::Paths::ensure(target.parent_path())) return 2;
+    if (!engine::files::writeAtomic(target, encodeSave(*record.record), &error)) {
+        std::cerr << "riverbloom: " << error << "\n";
+        return 2;
+    }
+    std::cout << "wrote " << target.string() << "\n";
+    return 0;
+}
+
+}  // namespace
 
 int runCommand(const std::vector<std::string>& command) {
-    std::cerr << "riverbloom: '" << command[0] << "' is not available in this build\n";
-    return 2;
+    // command[0] is "save"; parseOptions checked the shape.
+    const std::string defaultFile = GameDataManager::savePath().string();
+    if (command[1] == "show") return saveShow(command.size() > 2 ? command[2] : defaultFile);
+    return saveImport(command[2], command.size() > 3 ? command[3] : defaultFile);
 }
 
 }  // namespace app

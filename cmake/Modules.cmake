@@ -47,5 +47,5 @@ function(rb_test name folders)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE rb_options ${ARGN} rb_testsupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy\;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -133,6 +133,7 @@ void Engine::reset() {
     World::processDestroys();
     World::clear();
     Time::reset();
+    runHooks(FramePhase::Reset);
     state().accumulator = 0;
     quitRequested_ = false;
     exitCode_ = 0;

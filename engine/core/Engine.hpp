@@ -17,7 +17,15 @@ union SDL_Event;
 
 namespace engine {
 
-enum class FramePhase { BeginFrame, AfterFixedUpdate, AfterUpdate, Render, EndOfFrame };
+enum class FramePhase {
+    BeginFrame,
+    AfterFixedUpdate,
+    AfterUpdate,
+    Render,
+    EndOfFrame,
+    /// Not part of the frame: run by Engine::reset() after the scenes are gone.
+    Reset,
+};
 
 class Engine {
 public:

@@ -419,6 +419,14 @@ Object* instantiate(const Prefab& prefab, Transform* parent, std::optional<Vec3>
     return place(root, parent, position, rotation);
 }
 
+Object* instantiateInto(const Prefab& prefab, Scene& scene) {
+    Scene staging("staging");
+    Object* root = buildStaged(prefab.object, json::json_pointer(), prefab.path, staging);
+    if (!root) return nullptr;
+    scene.attachRoot(root);
+    return root;
+}
+
 Object* instantiate(const Object& original, Transform* parent, std::optional<Vec3> position,
                     std::optional<float> rotation) {
     auto src = std::static_pointer_cast<const SourceRef>(original.source);

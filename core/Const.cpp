@@ -1,0 +1,262 @@
+#include "core/Const.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/BuildSettingsLoader.hpp"
+#include "core/CameraLink.hpp"
+#include "core/Director.hpp"
+#include "core/GameSaveData.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/data/Assets.hpp"
+#include "engine/data/Reflect.hpp"
+#include "engine/data/SceneLoader.hpp"
+#include "engine/input/Gestures.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/PostProcessVolume.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+
+using engine::Color;
+using engine::Vec2;
+
+const std::array<Color, 9> Const::FishColor = {
+    Color::rgb8(252, 106, 55), Color::rgb8(0, 0, 0),       Color::rgb8(82, 130, 251),
+    Color::rgb8(0, 255, 138),  Color::rgb8(246, 142, 142), Color::rgb8(247, 84, 161),
+    Color::rgb8(0, 255, 240),  Color::rgb8(255, 255, 255), Color::rgb8(247, 246, 84),
+};
+
+const std::array<Color, 10> Const::LevelColor = {
+    Color::rgb8(48, 170, 211), Color::rgb8(48, 170, 211), Color::rgb8(39, 159, 219), Color::rgb8(39, 215, 214),
+    Color::rgb8(17, 31, 31),   Color::rgb8(37, 60, 50),   Color::rgb8(50, 50, 50),   Color::rgb8(0, 0, 0),
+    Color::rgb8(48, 170, 211), Color::rgb8(17, 31, 31),
+};
+
+const std::array<Color, 10> Const::ShadowColor = {
+    Color::rgb8(48, 127, 197), Color::rgb8(48, 127, 197), Color::rgb8(48, 127, 197), Color::rgb8(32, 192, 215),
+    Color::rgb8(7, 21, 22),    Color::rgb8(24, 32, 24),   Color::rgb8(38, 38, 38),   Color::rgb8(10, 15, 20),
+    Color::rgb8(48, 127, 197), Color::rgb8(7, 21, 22),
+};
+
+const std::map<int32_t, std::string> Const::GameStoryText = {
+    {100, "游"},
+    {101, "花与鱼"},
+    {1, "六朵花"},
+    {2, "花朵为何沉睡\n池塘为何躁动不安"},
+    {3, "碎裂的花朵等待救赎\n迷失的小鱼被围困"},
+    {4, "一河上下两世界"},
+    {5, "污水中的呼唤"},
+    {6, "迷宫"},
+    {7, "逆流而上的希望"},
+    {8, "星海湖"},
+};
+
+namespace {
+
+// The physics keeps 60 steps per scaled second whatever the time scale.
+void setTimeScale(float value) {
+    engine::Time::timeScale = value;
+    engine::Time::fixedDeltaTime = value / 60.0f;
+}
+
+engine::Tween timeScaleTween(float duration, float speed) {
+    return engine::tween::to([] { return engine::Time::timeScale; }, setTimeScale, speed, duration)
+        .setEase(engine::Ease::InOutSine)
+        .setUpdate(true);
+}
+
+}  // namespace
+
+Vec2 Const::tangentPoint(Vec2 xy, Vec2 center, float radius, int32_t direction) {
+    float a = std::atan2(center.y - xy.y, center.x - xy.x);
+    float d = Vec2::distance(xy, center);
+    float b = std::asin(std::clamp(radius / d, -1.0f, 1.0f));
+    constexpr float halfPi = std::numbers::pi_v<float> / 2;
+    float t = (direction % 2 != 0) ? a - b - halfPi : a + b + halfPi;
+    return center + Vec2{std::cos(t), std::sin(t)} * radius;
+}
+
+void Const::pauseSlow(bool isPause) {
+    if (isPause)
+        engine::tween::pauseAll();
+    else
+        engine::tween::playAll();
+}
+
+void Const::slowDown(float duration, float speed, bool /*showMask*/) {
+    ++slowCount;
+    if (slowCount > 1) slowTween.kill();
+    slowTween = timeScaleTween(duration, speed);
+}
+
+void Const::speedUp(float duration, float speed) {
+    --slowCount;
+    if (slowCount > 0) return;
+    slowTween.kill();
+    slowTween = timeScaleTween(duration, speed);
+    slowCount = 0;
+}
+
+engine::DepthOfField* Const::GetBlur() {
+    CameraLink* link = CameraLink::main();
+    if (!link) return nullptr;
+    engine::PostProcessVolume* volume = link->volumeComponent();
+    return volume ? &volume->depthOfField : nullptr;
+}
+
+void Const::GoBlur(float duration) {
+    engine::Sequence seq = engine::tween::sequence().setUpdate(true);
+    engine::DepthOfField* blur = GetBlur();
+    if (!blur) return;
+    seq.appendCallback([blur] { blur->active = true; });
+    seq.append(engine::tween::to([blur] { return blur->focusDistance; }, [blur](float v) { blur->focusDistance = v; },
+                                 0.1f, duration));
+}
+
+void Const::ExitBlur(float duration) {
+    engine::DepthOfField* blur = GetBlur();
+    if (!blur) return;
+    engine::tween::sequence()
+        .setUpdate(true)
+        .append(engine::tween::to([blur] { return blur->focusDistance; },
+                                  [blur](float v) { blur->focusDistance = v; }, 3.0f, duration))
+        .appendCallback([blur] { blur->active = false; });
+}
+
+engine::ui::Image* Const::whiteMask() {
+    CameraLink* link = CameraLink::main();
+    return link ? link->whitemaskImage() : nullptr;
+}
+
+void Const::loadNextScene(const std::string& name, bool isBlur) {
+    if (!BuildSettingsLoader::LS().useVeloSDK) {
+        if (platform.trackEvent) platform.trackEvent("#loadScene", name);
+        std::string props = "{\"lastScene\":" + engine::json(name).dump() + "}";
+        if (platform.userInitialise) platform.userInitialise(props);
+        if (platform.userUpdate) platform.userUpdate(props);
+    }
+    engine::Time::timeScale = 1;
+
+    if (engine::Camera* cam = engine::Camera::main()) {
+        if (const engine::TypeInfo* pump = engine::types().find("InputUpdater"))
+            for (const auto& c : cam->gameObject().components())
+                if (pump->cast(c.get())) c->setEnabled(false);
+    }
+    engine::gestures::setEnabled(false);
+
+    auto finish = [name] {
+        Const::nextSceneName = name;
+        if (Const::director) Const::director->loadScene(name);
+    };
+    engine::Sequence seq = engine::tween::sequence().setUpdate(true);
+    if (isBlur) GoBlur(1);
+    engine::ui::Image* mask = whiteMask();
+    if (mask) {
+        engine::Handle<engine::Component> h(mask);
+        seq.append(engine::tween::to([mask] { return mask->color.a; },
+                                     [mask, h](float a) {
+                                         if (h) mask->color.a = a;
+                                     },
+                                     1.0f, 1.0f)
+                       .setLink([h] { return static_cast<bool>(h); }));
+    }
+    seq.appendCallback(finish);
+
+    if (!director) engine::SceneManager::LoadScene("DirectorScene", engine::LoadSceneMode::Additive);
+}
+
+void Const::setSubtitle(const std::string& sub, bool /*openCircle*/) {
+    engine::Object* o = engine::Object::Find("Canvas/Subtitle");
+    if (!o) return;
+    o->transform().setAsLastSibling();
+    auto* text = o->GetComponent<engine::ui::Text>();
+    if (!text) return;
+    text->text = textLookup ? textLookup(sub) : sub;
+    text->color = Color(1, 1, 1, 0);
+    engine::Handle<engine::ui::Text> h(text);
+    engine::tween::to([text] { return text->color.a; }, [text](float a) { text->color.a = a; }, 1.0f, 0.3f)
+        .setLink([h] { return static_cast<bool>(h); });
+}
+
+std::string Const::getAboutSceneName() {
+    auto lang = GameSaveData::current.currentLangId;
+    return lang == engine::SystemLanguage::Chinese || lang == engine::SystemLanguage::ChineseSimplified ? "about_meun1"
+                                                                                                      : "about_meun";
+}
+
+void Const::PhoneVibration(int64_t milliseconds) {
+    if (vibrate) vibrate(0, milliseconds);
+}
+
+int64_t Const::vibrationMilliseconds(int32_t leftMotor, int32_t rightMotor) {
+    int64_t l = std::llabs(static_cast<int64_t>(leftMotor)), r = std::llabs(static_cast<int64_t>(rightMotor));
+    if ((l >= 1 && l <= 125) || (r >= 1 && r <= 124)) return 3;
+    if (l > 125 || r > 125) return 50;
+    return 0;
+}
+
+void Const::PadSetVibration(int32_t playerId, int32_t leftMotor, int32_t rightMotor) {
+    int64_t ms = vibrationMilliseconds(leftMotor, rightMotor);
+    if (ms > 0 && vibrate) vibrate(playerId, ms);
+}
+
+void Const::bindAudioSource(engine::AudioSource* aus) {
+    if (platform.bindAudioSource) platform.bindAudioSource(aus);
+}
+
+void Const::unlockAchievement(int32_t unlockId) {
+    if (platform.unlockAchievement)
+        platform.unlockAchievement(unlockId);
+    else
+        engine::log::info("achievement unlocked: " + std::to_string(unlockId));
+}
+
+void Const::updateGameProgress(float percent) {
+    if (platform.updateGameProgress)
+        platform.updateGameProgress(percent);
+    else
+        engine::log::info("game progress: " + std::to_string(percent));
+}
+
+void Const::OnBeforeSceneLoadRuntimeMethod() {
+    engine::log::info("Before scene loaded");
+    std::string error;
+    auto prefab = engine::assets().resource<engine::Prefab>("BuildSettingsLoader", &error);
+    if (!prefab) {
+        engine::log::error("BuildSettingsLoader resource missing: " + error);
+        return;
+    }
+    // Straight into the kept-objects scene: the director counts the loaded scenes.
+    engine::Object* o = engine::instantiateInto(*prefab, *engine::SceneManager::dontDestroyOnLoadScene());
+    if (!o) return;
+    o->setName("BuildSettingsLoader");
+}
+
+void Const::resetForTests() {
+    director = nullptr;
+    supportTwoPlayer = false;
+    collectLanguages = true;
+    unlockLevel = -1;
+    fishLost = true;
+    canBlossomFlower = true;
+    nextSceneName.clear();
+    slowCount = 0;
+    cameraFollowSpeed = 5;
+    isSaveLoaded = false;
+    playerCount = 1;
+    slowTween = {};
+    gameState = gsGame;
+}
+
+CameraLink* CameraLink::main() {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return nullptr;
+    for (const auto& c : cam->gameObject().components())
+        if (auto* link = dynamic_cast<CameraLink*>(c.get())) return link;
+    return nullptr;
+}

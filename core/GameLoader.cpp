@@ -1,0 +1,43 @@
+#include "core/GameLoader.hpp"
+
+#include "core/Const.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/data/Assets.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Image.hpp"
+
+void GameLoader::Start() {
+    if (engine::Object* t = tip.get()) {
+        tipPosition_ = t->transform().position();
+        t->transform().setPosition(engine::Vec3{0, -10000, 0});
+    }
+    if (engine::Object* imageObject = engine::Object::Find("Image"))
+        if (auto* image = imageObject->GetComponent<engine::ui::Image>())
+            image->overrideSprite = engine::assets().resource<engine::Sprite>(Const::getPlatformString("button_o"));
+}
+
+void GameLoader::Update() {
+    if (!Const::isSaveLoaded || interacted) return;
+    if (engine::Object* t = tip.get()) t->transform().setPosition(tipPosition_);
+    if (anyInput && anyInput()) inputFlag_ = 1;
+    if (inputFlag_ == 0) return;
+
+    interacted = true;
+    if (auto* sound = GetComponent<engine::AudioSource>()) sound->Play();
+    if (engine::Object* bgm = engine::Object::Find("BGM")) {
+        if (auto* music = bgm->GetComponent<engine::AudioSource>()) {
+            engine::Handle<engine::AudioSource> h(music);
+            engine::Handle<engine::Object> ho(bgm);
+            engine::tween::to([h] { return h ? h->volume : 0.0f; },
+                              [h](float v) {
+                                  if (h) h->volume = v;
+                              },
+                              0.0f, 1.0f)
+                .setUpdate(true)
+                .onComplete([ho] { engine::Object::Destroy(ho.get()); });
+        }
+    }
+    if (engine::Object* t = tip.get()) t->SetActive(false);
+    Const::loadNextScene("LevelSelectScene2", true);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the game core's component types, records and enums.
+void registerCoreTypes();

@@ -1,0 +1,524 @@
+#include "engine/render/Renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+// The software renderer blits fastest between surfaces of its own format, so
+// every texture is kept as ARGB8888 whatever the backend.
+constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+uint32_t packArgb(Color8 c) {
+    return (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b);
+}
+
+uint8_t to8(float v) { return uint8_t(std::lround(math::clamp01(v) * 255.0f)); }
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// The largest 16:9 rectangle inside w×h, centred.
+SDL_Rect letterbox(int w, int h) {
+    int fw = w, fh = w * 9 / 16;
+    if (fh > h) {
+        fh = h;
+        fw = h * 16 / 9;
+    }
+    fw = std::max(fw, 16);
+    fh = std::max(fh, 9);
+    return SDL_Rect{(w - fw) / 2, (h - fh) / 2, fw, fh};
+}
+
+std::vector<uint32_t> toArgb(const Image& image) {
+    std::vector<uint32_t> out(image.pixels.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = packArgb(image.pixels[i]);
+    return out;
+}
+
+}  // namespace
+
+Texture::~Texture() {
+    Renderer& r = Renderer::get();
+    if (texture_ && generation_ == r.generation() && r.sdlRenderer()) SDL_DestroyTexture(texture_);
+}
+
+SDL_Texture* Texture::sdl() const { return generation_ == Renderer::get().generation() ? texture_ : nullptr; }
+
+void Texture::setLinearFiltering(bool linear) {
+    if (SDL_Texture* t = sdl())
+        SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+void Texture::update(const Image& image) {
+    SDL_Texture* t = sdl();
+    if (!t || image.width != width_ || image.height != height_) return;
+    std::vector<uint32_t> argb = toArgb(image);
+    SDL_UpdateTexture(t, nullptr, argb.data(), width_ * 4);
+}
+
+Renderer& Renderer::get() {
+    static Renderer instance;
+    return instance;
+}
+
+bool Renderer::init(const RendererConfig& config) {
+    if (ready_) shutdown();
+    config_ = config;
+    frameW_ = std::max(config.width, 16);
+    frameH_ = std::max(config.height, 9);
+    fullscreen_ = config.fullscreen;
+    vsync_ = config.vsync;
+    frameIndex_ = 0;
+
+    switch (config.backend) {
+        case RenderBackend::Null:
+            break;
+        case RenderBackend::Software: {
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, frameW_, frameH_, 32, kTextureFormat);
+            if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+            if (!renderer_) {
+                log::error(std::string("Renderer: cannot create the software renderer: ") + SDL_GetError());
+                if (surface_) SDL_FreeSurface(surface_);
+                surface_ = nullptr;
+                return false;
+            }
+            break;
+        }
+        case RenderBackend::Window: {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                log::error(std::string("Renderer: cannot start video: ") + SDL_GetError());
+                return false;
+            }
+            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+            if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       config.width, config.height, flags);
+            if (!window_) {
+                log::error(std::string("Renderer: cannot open a window: ") + SDL_GetError());
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                return false;
+            }
+            SDL_SetWindowMinimumSize(window_, 320, 180);
+            Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+            if (vsync_) rflags |= SDL_RENDERER_PRESENTVSYNC;
+            renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+            if (!renderer_) {
+                log::warning(std::string("Renderer: no accelerated renderer, using software: ") +
+                             SDL_GetError());
+                renderer_ =
+                    SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            }
+            if (!renderer_) {
+                log::error(std::string("Renderer: cannot create a renderer: ") + SDL_GetError());
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                return false;
+            }
+            ready_ = true;  // resizeFrame creates textures, which needs a live renderer
+            resizeFrame();
+            break;
+        }
+    }
+    ready_ = true;
+    lastFrameTicks_ = SDL_GetPerformanceCounter();
+    setRenderTarget(nullptr);
+    return true;
+}
+
+void Renderer::shutdown() {
+    if (!ready_) return;
+    target_.reset();
+    frame_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // Every SDL texture died with the renderer; stale Texture objects see a new generation.
+    ++generation_;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    clip_.reset();
+    shotEvery_ = 0;
+    shotDir_.clear();
+    f12Pending_ = false;
+    ready_ = false;
+}
+
+void Renderer::resizeFrame() {
+    if (!window_ || !renderer_) return;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_Rect box = letterbox(ow, oh);
+    if (frame_ && box.w == frameW_ && box.h == frameH_) return;
+    bool wasFrame = !target_;
+    frameW_ = box.w;
+    frameH_ = box.h;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, frameW_, frameH_);
+    if (!t) {
+        log::error(std::string("Renderer: cannot create the frame texture: ") + SDL_GetError());
+        return;
+    }
+    frame_ = wrap(t, frameW_, frameH_, true);
+    if (wasFrame) setRenderTarget(nullptr);
+}
+
+TexturePtr Renderer::wrap(SDL_Texture* texture, int w, int h, bool target) {
+    auto t = TexturePtr(new Texture());
+    t->texture_ = texture;
+    t->width_ = w;
+    t->height_ = h;
+    t->target_ = target;
+    t->generation_ = generation_;
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return t;
+}
+
+TexturePtr Renderer::createTexture(const Image& image) {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (renderer_) {
+        t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        if (!t) {
+            log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        std::vector<uint32_t> argb = toArgb(image);
+        SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
+    }
+    return wrap(t, image.width, image.height, false);
+}
+
+TexturePtr Renderer::createTexture(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (renderer_) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
+        if (!converted) {
+            log::error(std::string("Renderer: cannot convert a surface: ") + SDL_GetError());
+            return nullptr;
+        }
+        t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, converted->w,
+                              converted->h);
+        if (t) SDL_UpdateTexture(t, nullptr, converted->pixels, converted->pitch);
+        SDL_FreeSurface(converted);
+        if (!t) {
+            log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
+    return wrap(t, surface->w, surface->h, false);
+}
+
+TexturePtr Renderer::createStreamingTexture(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (renderer_) {
+        t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!t) {
+            log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
+    return wrap(t, width, height, false);
+}
+
+TexturePtr Renderer::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (renderer_) {
+        t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!t) {
+            log::error(std::string("Renderer: cannot create a render target: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
+    TexturePtr p = wrap(t, width, height, true);
+    if (t) {
+        // A fresh target holds garbage on some drivers.
+        TexturePtr previous = target_;
+        setRenderTarget(p);
+        clear(Color::clear());
+        setRenderTarget(previous);
+    }
+    return p;
+}
+
+void Renderer::setRenderTarget(const TexturePtr& target) {
+    target_ = target;
+    clip_.reset();
+    if (!renderer_) return;
+    SDL_Texture* t = target ? target->sdl() : (frame_ ? frame_->sdl() : nullptr);
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+Vec2 Renderer::targetSize() const {
+    if (target_) return target_->size();
+    return size();
+}
+
+void Renderer::beginFrame() {
+    setRenderTarget(nullptr);
+    clear(Color::black());
+}
+
+void Renderer::endFrame() {
+    if (!ready_) return;
+    ++frameIndex_;
+    setRenderTarget(nullptr);
+    if (shotEvery_ > 0 && frameIndex_ % shotEvery_ == 0) writeAutoScreenshot();
+    if (f12Pending_) {
+        f12Pending_ = false;
+        std::time_t now = std::time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", std::localtime(&now));
+        std::filesystem::path dir = f12Folder_.empty() ? std::filesystem::path("screenshots") : f12Folder_;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        auto file = dir / (std::string("screenshot_") + stamp + "_" + std::to_string(frameIndex_) + ".png");
+        if (saveScreenshot(file)) log::info("Screenshot: " + file.string());
+    }
+    if (!renderer_) return;
+    if (window_ && frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        SDL_Rect box = letterbox(ow, oh);
+        SDL_SetTextureBlendMode(frame_->sdl(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(frame_->sdl(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(frame_->sdl(), 255);
+        SDL_RenderCopy(renderer_, frame_->sdl(), nullptr, &box);
+        SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, frame_->sdl());
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+void Renderer::writeAutoScreenshot() {
+    std::error_code ec;
+    std::filesystem::create_directories(shotDir_, ec);
+    char name[40];
+    std::snprintf(name, sizeof name, "frame_%06d.png", frameIndex_);
+    saveScreenshot(shotDir_ / name);
+}
+
+void Renderer::setScreenshots(const std::filesystem::path& dir, int every) {
+    shotDir_ = dir;
+    shotEvery_ = dir.empty() ? 0 : std::max(every, 1);
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file) {
+    TexturePtr previous = target_;
+    setRenderTarget(nullptr);
+    bool ok = savePNG(file);
+    setRenderTarget(previous);
+    return ok;
+}
+
+void Renderer::applyBlend(SDL_Texture* texture, BlendMode blend) const {
+    if (texture)
+        SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
+}
+
+void Renderer::clear(Color color) {
+    if (!renderer_) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
+    SDL_RenderClear(renderer_);
+    if (clip_) setClip(clip_);
+}
+
+void Renderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& c, Rect uv, Color tint,
+                        BlendMode blend) {
+    if (!renderer_) return;
+    bool axisAligned = c[0].y == c[1].y && c[3].y == c[2].y && c[0].x == c[3].x && c[1].x == c[2].x &&
+                       c[1].x > c[0].x && c[3].y > c[0].y;
+    if (axisAligned) {
+        drawImage(texture, Rect{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y}, uv, tint, blend);
+        return;
+    }
+    Vertex v[4] = {{c[0], tint, {uv.x, uv.y}},
+                   {c[1], tint, {uv.x + uv.width, uv.y}},
+                   {c[2], tint, {uv.x + uv.width, uv.y + uv.height}},
+                   {c[3], tint, {uv.x, uv.y + uv.height}}};
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    drawGeometry(texture, v, kIdx, blend);
+}
+
+void Renderer::drawImage(const Texture* texture, Rect dst, Rect uv, Color tint, BlendMode blend) {
+    if (!renderer_ || dst.width <= 0 || dst.height <= 0) return;
+    SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+    SDL_Texture* t = texture ? texture->sdl() : nullptr;
+    if (!texture) {
+        applyBlend(nullptr, blend);
+        SDL_SetRenderDrawColor(renderer_, to8(tint.r), to8(tint.g), to8(tint.b), to8(tint.a));
+        SDL_RenderFillRectF(renderer_, &d);
+        return;
+    }
+    if (!t) return;
+    float tw = float(texture->width()), th = float(texture->height());
+    SDL_Rect s{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)), int(std::lround(uv.width * tw)),
+               int(std::lround(uv.height * th))};
+    if (s.w <= 0 || s.h <= 0) return;
+    applyBlend(t, blend);
+    SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
+    SDL_SetTextureAlphaMod(t, to8(tint.a));
+    SDL_RenderCopyF(renderer_, t, &s, &d);
+}
+
+void Renderer::fillRect(Rect dst, Color color, BlendMode blend) { drawImage(nullptr, dst, {}, color, blend); }
+
+void Renderer::drawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                            std::span<const int> indices, BlendMode blend) {
+    if (!renderer_ || vertices.empty()) return;
+    SDL_Texture* t = texture ? texture->sdl() : nullptr;
+    if (texture && !t) return;
+    thread_local std::vector<SDL_Vertex> sv;
+    sv.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        sv[i].position = {v.position.x, v.position.y};
+        sv[i].color = {to8(v.color.r), to8(v.color.g), to8(v.color.b), to8(v.color.a)};
+        sv[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    applyBlend(t, blend);
+    SDL_RenderGeometry(renderer_, t, sv.data(), int(sv.size()), indices.empty() ? nullptr : indices.data(),
+                       int(indices.size()));
+}
+
+void Renderer::setClip(std::optional<Rect> clip) {
+    clip_ = clip;
+    if (!renderer_) return;
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int x0 = int(std::floor(clip->x)), y0 = int(std::floor(clip->y));
+    int x1 = int(std::ceil(clip->xMax())), y1 = int(std::ceil(clip->yMax()));
+    SDL_Rect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    if (r.w == 0 || r.h == 0) {
+        // SDL treats an empty clip as "no clip"; a 1-pixel rectangle off the target clips everything.
+        r = SDL_Rect{-10, -10, 1, 1};
+    }
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+Image Renderer::readPixels() const {
+    if (!renderer_) return {};
+    Vec2 s = targetSize();
+    Image img(int(s.x), int(s.y));
+    SDL_Rect full{0, 0, img.width, img.height};
+    if (SDL_RenderReadPixels(renderer_, &full, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) !=
+        0) {
+        log::error(std::string("Renderer: cannot read pixels: ") + SDL_GetError());
+        return {};
+    }
+    return img;
+}
+
+bool Renderer::savePNG(const std::filesystem::path& file) const {
+    Image img = readPixels();
+    if (img.empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height, 32,
+                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
+    if (!ok) log::error("Renderer: cannot write " + file.string() + ": " + SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+void Renderer::handleEvent(const SDL_Event& e) {
+    if (!window_) return;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        SDL_Keycode k = e.key.keysym.sym;
+        bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
+            setFullscreen(!fullscreen_);
+        else if (k == SDLK_F12)
+            f12Pending_ = true;
+    } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                             e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        resizeFrame();
+    }
+}
+
+void Renderer::setFullscreen(bool fullscreen) {
+    fullscreen_ = fullscreen;
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    resizeFrame();
+}
+
+Vec2 Renderer::windowToFrame(Vec2 p) const {
+    if (!window_ || !renderer_) return p;
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (ww <= 0 || wh <= 0) return p;
+    // HiDPI: window points are not drawable pixels.
+    Vec2 px{p.x * float(ow) / float(ww), p.y * float(oh) / float(wh)};
+    SDL_Rect box = letterbox(ow, oh);
+    return {(px.x - float(box.x)) * float(frameW_) / float(box.w),
+            (px.y - float(box.y)) * float(frameH_) / float(box.h)};
+}
+
+void Renderer::setFramePacing(int targetFrameRate, bool vsync) {
+    targetFps_ = targetFrameRate;
+    if (vsync != vsync_ && renderer_ && window_) SDL_RenderSetVSync(renderer_, vsync ? 1 : 0);
+    vsync_ = vsync;
+}
+
+void Renderer::paceFrame() {
+    uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (config_.backend == RenderBackend::Window && targetFps_ > 0) {
+        uint64_t budget = freq / uint64_t(targetFps_);
+        uint64_t due = lastFrameTicks_ + budget;
+        if (now < due) {
+            uint64_t waitMs = (due - now) * 1000 / freq;
+            if (waitMs > 1) SDL_Delay(Uint32(waitMs - 1));
+            while (SDL_GetPerformanceCounter() < due) {
+            }
+            now = SDL_GetPerformanceCounter();
+        }
+        // A long stall must not make the next frames rush to catch up.
+        lastFrameTicks_ = (now - due > budget) ? now : due;
+        return;
+    }
+    lastFrameTicks_ = now;
+}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#pragma once
+// The drawing backend every visible thing goes through: a window with an
+// accelerated SDL renderer, a software renderer into an offscreen surface for
+// headless runs (same pixels, screenshots), or a null backend that draws nothing.
+//
+// Draw space: pixels of the current render target, origin top-left, y down.
+// The frame (the default target) is a fixed 16:9 picture, letterboxed into the
+// window when presented; width()/height() give its size.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Texture;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace engine {
+
+enum class BlendMode {
+    Alpha,     ///< normal transparency
+    Additive,  ///< adds colour × alpha: glows, lights, particles
+    Multiply,  ///< darkens by the source colour
+    Opaque,    ///< replaces the destination, alpha included
+};
+
+enum class RenderBackend {
+    Window,    ///< SDL window, accelerated renderer (software if none)
+    Software,  ///< offscreen surface, SDL's software renderer (headless with pixels)
+    Null,      ///< no drawing at all (headless, fastest)
+};
+
+/// 8-bit RGBA pixel.
+struct Color8 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Color8&) const = default;
+};
+
+/// A CPU-side RGBA picture (read back from a target, or built by code).
+struct Image {
+    int width = 0, height = 0;
+    std::vector<Color8> pixels;  ///< row-major, top row first
+
+    Image() = default;
+    Image(int w, int h, Color8 fill = {}) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    bool empty() const { return pixels.empty(); }
+    Color8& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    Color8 at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    /// The pixel as a 0..1 colour.
+    Color colorAt(int x, int y) const {
+        Color8 c = at(x, y);
+        return Color::rgb8(c.r, c.g, c.b, c.a);
+    }
+};
+
+/// A texture owned by the renderer. Survives a renderer restart as an object,
+/// but its SDL texture is then gone (sdl() returns null); sprites re-upload.
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Vec2 size() const { return {float(width_), float(height_)}; }
+    bool isRenderTarget() const { return target_; }
+    /// The SDL texture, or null on the null backend or after a renderer restart.
+    SDL_Texture* sdl() const;
+    /// Bilinear (default) or nearest sampling when scaled.
+    void setLinearFiltering(bool linear);
+    /// Replaces the whole content (streaming textures: video frames, CPU effects).
+    void update(const Image& image);
+
+private:
+    friend class Renderer;
+    Texture() = default;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool target_ = false;
+    uint32_t generation_ = 0;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+/// One vertex of drawGeometry: position in draw-space pixels, uv 0..1 (top-left origin).
+struct Vertex {
+    Vec2 position;
+    Color color = Color::white();
+    Vec2 uv;
+};
+
+struct RendererConfig {
+    RenderBackend backend = RenderBackend::Software;
+    int width = 1280;  ///< frame size in pixels (window: initial window size)
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Riverbloom";
+};
+
+class Renderer {
+public:
+    /// The process-wide renderer (not initialised until init()).
+    static Renderer& get();
+
+    /// Opens the backend; false (and an error in the log) when it cannot.
+    bool init(const RendererConfig& config);
+    /// Closes the backend; every texture's SDL handle becomes null.
+    void shutdown();
+    bool isReady() const { return ready_; }
+    RenderBackend backend() const { return config_.backend; }
+    /// True when draw calls produce pixels (window or software backend).
+    bool drawsPixels() const { return ready_ && renderer_ != nullptr; }
+
+    /// Frame size in pixels (1280×720 headless; the letterboxed drawable area in a window).
+    int width() const { return frameW_; }
+    int height() const { return frameH_; }
+    Vec2 size() const { return {float(frameW_), float(frameH_)}; }
+
+    /// Starts a frame: target = the frame, cleared to opaque black.
+    void beginFrame();
+    /// Ends a frame: automatic screenshots, then letterboxed present (window).
+    void endFrame();
+
+    /// A static texture from RGBA pixels.
+    TexturePtr createTexture(const Image& image);
+    /// A static texture from a surface (SDL_ttf text, SDL_image pictures); the surface stays the caller's.
+    TexturePtr createTexture(SDL_Surface* surface);
+    /// A texture whose content is replaced often with Texture::update.
+    TexturePtr createStreamingTexture(int width, int height);
+    /// A texture that can be drawn into (setRenderTarget) and then drawn like any other.
+    TexturePtr createRenderTarget(int width, int height);
+
+    /// Draws into a texture from now on; null = the frame.
+    void setRenderTarget(const TexturePtr& target);
+    const TexturePtr& renderTarget() const { return target_; }
+    /// Size in pixels of the current target.
+    Vec2 targetSize() const;
+
+    /// Fills the whole current target (clip ignored).
+    void clear(Color color);
+    /// Textured quad; corners in draw space in the order top-left, top-right,
+    /// bottom-right, bottom-left of the uv rectangle. Null texture = flat colour.
+    void drawQuad(const Texture* texture, const std::array<Vec2, 4>& corners, Rect uv = {0, 0, 1, 1},
+                  Color tint = Color::white(), BlendMode blend = BlendMode::Alpha);
+    /// Axis-aligned textured rectangle in draw space; null texture = flat colour.
+    void drawImage(const Texture* texture, Rect dst, Rect uv = {0, 0, 1, 1}, Color tint = Color::white(),
+                   BlendMode blend = BlendMode::Alpha);
+    /// Flat-coloured rectangle in draw space.
+    void fillRect(Rect dst, Color color, BlendMode blend = BlendMode::Alpha);
+    /// Triangles; indices may be empty (then every three vertices form one).
+    void drawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                      BlendMode blend = BlendMode::Alpha);
+    /// Restricts drawing to a draw-space rectangle (whole pixels); nullopt = no clip.
+    void setClip(std::optional<Rect> clip);
+    std::optional<Rect> clip() const { return clip_; }
+
+    /// The current target's pixels (empty on the null backend).
+    Image readPixels() const;
+    /// Writes the current target as a PNG; false on failure (logged).
+    bool savePNG(const std::filesystem::path& file) const;
+
+    /// Automatic screenshots: every `every` frames endFrame writes DIR/frame_NNNNNN.png.
+    void setScreenshots(const std::filesystem::path& dir, int every);
+    /// Folder F12 writes into (window backend).
+    void setScreenshotFolder(const std::filesystem::path& dir) { f12Folder_ = dir; }
+    /// Writes the last finished frame (or the current one) to the file now.
+    bool saveScreenshot(const std::filesystem::path& file);
+
+    /// Window keys (F11, Alt+Enter fullscreen; F12 screenshot) and resizes. The app forwards every event.
+    void handleEvent(const SDL_Event& event);
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return fullscreen_; }
+    /// Window pixels (as SDL mouse events report them, top-left) to frame pixels (top-left).
+    Vec2 windowToFrame(Vec2 windowPoint) const;
+
+    /// Target frames per second (≤ 0 = unlimited) and vsync; applied by paceFrame.
+    void setFramePacing(int targetFrameRate, bool vsync);
+    /// Sleeps what remains of this frame's time budget; never sleeps headless.
+    void paceFrame();
+
+    /// Counts renderer restarts, so cached textures know they went stale.
+    uint32_t generation() const { return generation_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    SDL_Window* sdlWindow() const { return window_; }
+    /// Frames finished since init.
+    int frameIndex() const { return frameIndex_; }
+
+private:
+    Renderer() = default;
+    TexturePtr wrap(SDL_Texture* texture, int w, int h, bool target);
+    void applyBlend(SDL_Texture* texture, BlendMode blend) const;
+    void resizeFrame();
+    void writeAutoScreenshot();
+
+    RendererConfig config_;
+    bool ready_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // software backend's frame
+    TexturePtr frame_;                // window backend's frame (letterboxed on present)
+    TexturePtr target_;
+    std::optional<Rect> clip_;
+    int frameW_ = 1280, frameH_ = 720;
+    bool fullscreen_ = false;
+    uint32_t generation_ = 1;
+    int frameIndex_ = 0;
+    std::filesystem::path shotDir_;
+    int shotEvery_ = 0;
+    int shotCounter_ = 0;
+    std::filesystem::path f12Folder_;
+    bool f12Pending_ = false;
+    int targetFps_ = -1;
+    bool vsync_ = true;
+    uint64_t lastFrameTicks_ = 0;
+};
+
+}  // namespace engine

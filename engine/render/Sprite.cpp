@@ -1,0 +1,152 @@
+#include "engine/render/Sprite.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.hpp"
+#include "engine/data/Assets.hpp"
+#include "engine/render/SvgInfo.hpp"
+
+namespace engine {
+
+namespace {
+
+struct CacheKey {
+    std::string path;
+    int pixelHeight;
+    float ppu;
+    Vec2 pivot;
+    bool operator<(const CacheKey& o) const {
+        if (path != o.path) return path < o.path;
+        if (pixelHeight != o.pixelHeight) return pixelHeight < o.pixelHeight;
+        if (ppu != o.ppu) return ppu < o.ppu;
+        if (pivot.x != o.pivot.x) return pivot.x < o.pivot.x;
+        return pivot.y < o.pivot.y;
+    }
+};
+
+std::map<CacheKey, std::shared_ptr<Sprite>>& cache() {
+    static std::map<CacheKey, std::shared_ptr<Sprite>> c;
+    return c;
+}
+
+Image imageFromSurface(SDL_Surface* s) {
+    Image img;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return img;
+    img = Image(rgba->w, rgba->h);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        std::memcpy(&img.pixels[size_t(y) * size_t(rgba->w)], row, size_t(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return img;
+}
+
+bool readFile(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::filesystem::path spriteAssetRoot() {
+    const std::filesystem::path& root = assets().root();
+    return root.empty() ? std::filesystem::path(RB_SOURCE_ASSETS) : root;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const SpriteOptions& options,
+                                     std::string* error) {
+    auto fail = [&](const std::string& why) -> std::shared_ptr<Sprite> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    CacheKey key{file.generic_string(),
+                 options.pixelHeight > 0 ? options.pixelHeight : -int(rasterScale_ * 1000),
+                 options.pixelsPerUnit, options.pivot};
+    if (auto it = cache().find(key); it != cache().end()) return it->second;
+
+    std::filesystem::path full = file.is_absolute() ? file : spriteAssetRoot() / file;
+    std::string bytes;
+    if (!readFile(full, bytes)) return fail("cannot read sprite " + full.string());
+
+    std::string ext = full.extension().string();
+    for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    auto sprite = std::shared_ptr<Sprite>(new Sprite());
+    sprite->name_ = file.generic_string();
+    float ppu = options.pixelsPerUnit > 0 ? options.pixelsPerUnit : 100.0f;
+    Vec2 pivot = options.pivot;
+
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* surface = nullptr;
+    if (ext == ".svg") {
+        SvgInfo info = readSvgInfo(bytes);
+        if (info.width <= 0 || info.height <= 0) {
+            SDL_RWclose(rw);
+            return fail("sprite " + full.string() + " has no size (width/height or viewBox)");
+        }
+        if (options.pixelsPerUnit <= 0 && info.pixelsPerUnit > 0) ppu = info.pixelsPerUnit;
+        if (pivot.x < 0 && info.hasPivot) pivot = info.pivot;
+        float scale = options.pixelHeight > 0 ? float(options.pixelHeight) / info.height : rasterScale_;
+        int w = std::max(1, int(std::lround(info.width * scale)));
+        int h = std::max(1, int(std::lround(info.height * scale)));
+        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        // World size follows the file's own size whatever the raster resolution.
+        ppu *= scale;
+    } else {
+        surface = IMG_Load_RW(rw, 0);
+        if (surface && options.pixelHeight > 0 && options.pixelHeight != surface->h) {
+            int h = options.pixelHeight;
+            int w = std::max(1, int(std::lround(float(surface->w) * float(h) / float(surface->h))));
+            SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* src = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (scaled && src) SDL_BlitScaled(src, nullptr, scaled, nullptr);
+            if (src) SDL_FreeSurface(src);
+            ppu *= float(h) / float(surface->h);
+            SDL_FreeSurface(surface);
+            surface = scaled;
+        }
+    }
+    SDL_RWclose(rw);
+    if (!surface) return fail("cannot decode sprite " + full.string() + ": " + SDL_GetError());
+    sprite->image_ = imageFromSurface(surface);
+    SDL_FreeSurface(surface);
+    if (sprite->image_.empty()) return fail("cannot convert sprite " + full.string());
+    sprite->ppu_ = ppu;
+    sprite->pivot_ = pivot.x < 0 ? Vec2{0.5f, 0.5f} : pivot;
+    cache()[key] = sprite;
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::fromImage(Image image, float pixelsPerUnit, Vec2 pivot, std::string name) {
+    auto sprite = std::shared_ptr<Sprite>(new Sprite());
+    sprite->image_ = std::move(image);
+    sprite->ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    sprite->pivot_ = pivot;
+    sprite->name_ = std::move(name);
+    return sprite;
+}
+
+void Sprite::clearCache() { cache().clear(); }
+
+const Texture* Sprite::texture() const {
+    if (!texture_ || (texture_->sdl() == nullptr && Renderer::get().drawsPixels()))
+        texture_ = Renderer::get().createTexture(image_);
+    return texture_.get();
+}
+
+void registerSpriteLoader() {
+    assets().addLoader<Sprite>(
+        [](const std::string& path, std::string& error) { return Sprite::load(path, {}, &error); },
+        {".svg", ".png"});
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/render/Renderer.hpp"
+#include "tests/engine/render/RenderTestUtil.hpp"
+
+using namespace engine;
+
+namespace {
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Renderer::get().init(RendererConfig{})); }
+    void TearDown() override { Renderer::get().shutdown(); }
+};
+
+}  // namespace
+
+TEST_F(RendererTest, SoftwareFrameIs1280x720AndStartsBlack) {
+    Renderer& r = Renderer::get();
+    EXPECT_EQ(r.width(), 1280);
+    EXPECT_EQ(r.height(), 720);
+    r.beginFrame();
+    Image img = r.readPixels();
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    EXPECT_EQ(img.at(640, 360), (Color8{0, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, FillAndTintedImageLandWhereAsked) {
+    Renderer& r = Renderer::get();
+    r.beginFrame();
+    r.fillRect({10, 20, 30, 40}, Color(1, 0, 0, 1));
+    Image white(8, 8, Color8{255, 255, 255, 255});
+    TexturePtr tex = r.createTexture(white);
+    r.drawImage(tex.get(), {100, 100, 50, 50}, {0, 0, 1, 1}, Color(0, 1, 0, 0.5f));
+    Image img = r.readPixels();
+    EXPECT_PIXEL_NEAR(img, 15, 25, 255, 0, 0);
+    EXPECT_PIXEL_NEAR(img, 45, 25, 0, 0, 0);      // just right of the rectangle
+    EXPECT_PIXEL_NEAR(img, 125, 125, 0, 128, 0);  // green at half opacity over black
+    EXPECT_PIXEL_NEAR(img, 99, 125, 0, 0, 0);
+}
+
+TEST_F(RendererTest, RotatedQuadAndGeometryDraw) {
+    Renderer& r = Renderer::get();
+    r.beginFrame();
+    // A diamond: its centre is covered, the bounding box corners are not.
+    r.drawQuad(nullptr, {Vec2{200, 100}, Vec2{300, 200}, Vec2{200, 300}, Vec2{100, 200}}, {0, 0, 1, 1},
+               Color(0, 0, 1, 1));
+    Image img = r.readPixels();
+    EXPECT_PIXEL_NEAR(img, 200, 200, 0, 0, 255);
+    EXPECT_PIXEL_NEAR(img, 105, 105, 0, 0, 0);
+}
+
+TEST_F(RendererTest, AdditiveBlendAddsLight) {
+    Renderer& r = Renderer::get();
+    r.beginFrame();
+    r.fillRect({0, 0, 100, 100}, Color(0.4f, 0.2f, 0, 1));
+    r.fillRect({0, 0, 100, 100}, Color(0.4f, 0.2f, 0, 1), BlendMode::Additive);
+    Image img = r.readPixels();
+    EXPECT_PIXEL_NEAR(img, 50, 50, 204, 102, 0);
+}
+
+TEST_F(RendererTest, RenderTargetKeepsItsOwnPixels) {
+    Renderer& r = Renderer::get();
+    r.beginFrame();
+    TexturePtr target = r.createRenderTarget(64, 32);
+    r.setRenderTarget(target);
+    EXPECT_EQ(r.targetSize(), Vec2(64, 32));
+    r.clear(Color(1, 1, 0, 1));
+    Image inside = r.readPixels();
+    ASSERT_EQ(inside.width, 64);
+    EXPECT_PIXEL_NEAR(inside, 10, 10, 255, 255, 0);
+    r.setRenderTarget(nullptr);
+    r.drawImage(target.get(), {0, 0, 64, 32});
+    Image frame = r.readPixels();
+    EXPECT_PIXEL_NEAR(frame, 32, 16, 255, 255, 0);
+    EXPECT_PIXEL_NEAR(frame, 100, 16, 0, 0, 0);
+}
+
+TEST_F(RendererTest, ClipRestrictsDrawing) {
+    Renderer& r = Renderer::get();
+    r.beginFrame();
+    r.setClip(Rect{0, 0, 50, 50});
+    r.fillRect({0, 0, 100, 100}, Color::white());
+    r.setClip(std::nullopt);
+    Image img = r.readPixels();
+    EXPECT_PIXEL_NEAR(img, 25, 25, 255, 255, 255);
+    EXPECT_PIXEL_NEAR(img, 75, 75, 0, 0, 0);
+}
+
+TEST_F(RendererTest, ScreenshotsAreWrittenEveryNFrames) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("rb_shots_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Renderer& r = Renderer::get();
+    r.setScreenshots(dir, 2);
+    for (int i = 0; i < 5; ++i) {
+        r.beginFrame();
+        r.fillRect({0, 0, 10, 10}, Color::white());
+        r.endFrame();
+    }
+    EXPECT_TRUE(fs::exists(dir / "frame_000002.png"));
+    EXPECT_TRUE(fs::exists(dir / "frame_000004.png"));
+    EXPECT_FALSE(fs::exists(dir / "frame_000003.png"));
+    fs::remove_all(dir);
+}
+
+TEST(RendererRestart, StaleTexturesAreHarmless) {
+    Renderer& r = Renderer::get();
+    ASSERT_TRUE(r.init(RendererConfig{}));
+    TexturePtr tex = r.createTexture(Image(4, 4, Color8{255, 0, 0, 255}));
+    ASSERT_NE(tex->sdl(), nullptr);
+    r.shutdown();
+    EXPECT_EQ(tex->sdl(), nullptr);
+    ASSERT_TRUE(r.init(RendererConfig{}));
+    r.beginFrame();
+    r.drawImage(tex.get(), {0, 0, 10, 10});  // draws nothing, must not crash
+    EXPECT_PIXEL_NEAR(r.readPixels(), 5, 5, 0, 0, 0);
+    tex.reset();
+    r.shutdown();
+}
+
+TEST(RendererNull, DrawsNothingAndReadsEmpty) {
+    Renderer& r = Renderer::get();
+    ASSERT_TRUE(r.init(RendererConfig{.backend = RenderBackend::Null}));
+    EXPECT_FALSE(r.drawsPixels());
+    r.beginFrame();
+    r.fillRect({0, 0, 10, 10}, Color::white());
+    TexturePtr tex = r.createTexture(Image(4, 4));
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 4);
+    EXPECT_TRUE(r.readPixels().empty());
+    r.endFrame();
+    r.shutdown();
+}
+
+TEST(RendererWindow, OpensLetterboxesAndTogglesFullscreen) {
+    Renderer& r = Renderer::get();
+    // The dummy video driver gives a window with a software renderer: enough to run the window path.
+    if (!r.init(RendererConfig{.backend = RenderBackend::Window, .vsync = false})) GTEST_SKIP() << "no video";
+    EXPECT_EQ(r.width() * 9, r.height() * 16) << "the frame keeps 16:9";
+    r.beginFrame();
+    r.fillRect({0, 0, 10, 10}, Color::white());
+    EXPECT_PIXEL_NEAR(r.readPixels(), 5, 5, 255, 255, 255);
+    r.endFrame();
+    Vec2 centre = r.windowToFrame({640, 360});
+    EXPECT_NEAR(centre.x, r.width() / 2.0f, 2);
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    r.handleEvent(e);
+    EXPECT_TRUE(r.isFullscreen());
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    r.handleEvent(e);
+    EXPECT_FALSE(r.isFullscreen());
+    r.setFramePacing(30, false);
+    r.paceFrame();
+    r.shutdown();
+}
