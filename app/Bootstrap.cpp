@@ -1,8 +1,13 @@
 #include "app/App.hpp"
 #include "app/SelfTest.hpp"
 #include "core/Register.hpp"
+#include "engine/anim/Register.hpp"
 #include "engine/audio/Register.hpp"
+#include "engine/video/Register.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/physics/Register.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Light2D.hpp"
 #include "engine/render/Register.hpp"
 #include "engine/ui/Register.hpp"
 #include "engine/data/Assets.hpp"
@@ -23,9 +28,15 @@ void registerAll() {
     engine::input::install();
     engine::registerInputTypes();
     engine::registerAudioTypes();
+    engine::registerPhysicsTypes();
     engine::registerRenderTypes();
+    // The black fish's sight reads the lights' cones, which ask the physics world what is inside.
+    engine::Light2D::setOverlapQuery(&engine::Physics2D::overlapObjects);
+    engine::Light2D::setBoundsQuery(&engine::Physics2D::objectBounds);
     engine::installRenderHooks();
     engine::registerUiTypes();
+    engine::registerAnimTypes();
+    engine::registerVideoTypes();
     registerSelfTestTypes();
     registerCoreTypes();
 }

@@ -6,6 +6,8 @@
 #include "core/GameDataManager.hpp"
 #include "core/GameEnums.hpp"
 #include "core/GameLoader.hpp"
+#include "core/PlayMovieController.hpp"
+#include "engine/video/VideoPlayer.hpp"
 #include "core/SplashController.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/render/Camera.hpp"
@@ -81,6 +83,12 @@ void reflectSplash(TypeBuilder<SplashController>& t) {
 void reflectGameLoader(TypeBuilder<GameLoader>& t) { t.field("tip", &GameLoader::tip); }
 void reflectDebugLoader(TypeBuilder<DebugLoader>& t) { t.field("sceneName", &DebugLoader::sceneName); }
 
+void reflectMovie(TypeBuilder<PlayMovieController>& t) {
+    t.field("moviePath", &PlayMovieController::moviePath)
+        .field("nextSceneName", &PlayMovieController::nextSceneName)
+        .field("videoPlayer", &PlayMovieController::videoPlayer);
+}
+
 void reflectManager(TypeBuilder<GameDataManager>& t) {
     t.field("isFirstPart", &GameDataManager::isFirstPart)
         .field("levelNumber", &GameDataManager::levelNumber)
@@ -119,4 +127,5 @@ void registerCoreTypes() {
     types.add<DebugLoader>("DebugLoader", reflectDebugLoader);
     types.add<Loading>("Loading");
     types.add<GameDataManager>("GameDataManager", reflectManager);
+    types.add<PlayMovieController>("PlayMovieController", reflectMovie);
 }

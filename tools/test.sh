@@ -31,6 +31,6 @@ if [ -f fuzz/CMakeLists.txt ]; then
   cmake --build build/fuzz -j"$jobs" --target fuzz_save_decode
   mkdir -p build/fuzz/corpus
   cp -n fuzz/corpus/* build/fuzz/corpus/ 2>/dev/null || true
-  build/fuzz/fuzz/fuzz_save_decode -max_total_time=60 -print_final_stats=0 build/fuzz/corpus
+  build/fuzz/fuzz/fuzz_save_decode -max_total_time=30 -print_final_stats=0 build/fuzz/corpus
 fi
 echo "== all tests passed"

@@ -48,6 +48,7 @@ void registerAudioTypes() {
     // Real time, not scaled: a paused game (time scale 0) still hears its menu and music.
     Engine::addHook(FramePhase::BeginFrame, "audio.clock", [] { mixer().advance(Time::unscaledDeltaTime); });
     Engine::addHook(FramePhase::Render, "audio.mix", [] { AudioSource::syncAll(); });
+    Engine::addHook(FramePhase::Reset, "audio.reset", [] { resetAudio(); });
 }
 
 void resetAudio() {

@@ -23,6 +23,7 @@ void install() {
     // Device state comes before every other BeginFrame hook: they may read it.
     Engine::addHook(
         FramePhase::BeginFrame, "input", [] { beginFrame(Time::unscaledDeltaTime); }, -1000);
+    Engine::addHook(FramePhase::Reset, "input.reset", [] { reset(); });
 }
 
 }  // namespace input

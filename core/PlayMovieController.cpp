@@ -1,0 +1,44 @@
+#include "core/PlayMovieController.hpp"
+
+#include <algorithm>
+
+#include "core/Const.hpp"
+#include "core/GameDataManager.hpp"
+#include "core/GameSaveData.hpp"
+#include "engine/video/VideoPlayer.hpp"
+
+void PlayMovieController::Start() {
+    if (engine::VideoPlayer* player = videoPlayer.get()) {
+        engine::Handle<PlayMovieController> self(this);
+        player->loopPointReached.push_back([self](engine::VideoPlayer& p) {
+            if (self) self->EndReached(p);
+        });
+    }
+}
+
+void PlayMovieController::awardCompletionStar(int zeroBasedLevel) {
+    auto& levels = GameSaveData::current.levelSaveDatas;
+    if (zeroBasedLevel < 0 || zeroBasedLevel >= static_cast<int>(levels.size())) return;
+    auto& record = levels[static_cast<size_t>(zeroBasedLevel)];
+    if (!record || record->collectTotal <= 0) return;
+    float ratio = std::min(1.0f, static_cast<float>(record->collected) / static_cast<float>(record->collectTotal));
+    auto& stars = record->starts;
+    if (ratio >= 1 && stars.size() <= 3 && std::find(stars.begin(), stars.end(), 4) == stars.end()) stars.push_back(4);
+}
+
+void PlayMovieController::EndReached(engine::VideoPlayer& /*source*/) {
+    engine::Object* managerObject = engine::Object::Find("GameDataManager");
+    GameDataManager* manager = managerObject ? managerObject->GetComponent<GameDataManager>() : nullptr;
+    if (manager && manager->levelNumber == 6) {
+        managerObject->SendMessage("SaveLevelData");
+        awardCompletionStar(manager->levelNumber);
+        manager->MenuSave(false, true);
+    }
+    if (manager && manager->levelNumber == 8) {
+        Const::updateGameProgress(1);
+        manager->MenuSave(false, true);
+        Const::loadNextScene(Const::getAboutSceneName(), true);
+        return;
+    }
+    Const::loadNextScene(nextSceneName, false);
+}

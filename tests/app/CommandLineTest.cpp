@@ -1,0 +1,58 @@
+// The command line: good options parse, bad ones give one clear line.
+
+#include <gtest/gtest.h>
+
+#include "app/App.hpp"
+
+namespace {
+
+TEST(CommandLine, OptionsParse) {
+    std::string error;
+    auto o = app::parseOptions({"--scene", "level1_part1", "--headless", "--frames", "300", "--seed", "7",
+                                "--screenshot", "out", "--every", "30", "--autoplay", "--data-dir", "/tmp/x"},
+                               error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->scene, "level1_part1");
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 300);
+    EXPECT_EQ(o->seed.value(), 7u);
+    EXPECT_EQ(o->screenshotDir, "out");
+    EXPECT_EQ(o->every, 30);
+    EXPECT_TRUE(o->autoplay);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames", "ten"}, "needs a whole number"},
+        {{"--frames", "-3"}, "needs a whole number"},
+        {{"--every", "0"}, "from 1"},
+        {{"--seed", "99999999999"}, "to 4294967295"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--scene", "--headless"}, "option --scene needs a value"},
+        {{"save"}, "save needs"},
+        {{"save", "import"}, "usage"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(app::parseOptions(c.args, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, SaveCommandsTakeTheirFiles) {
+    std::string error;
+    auto show = app::parseOptions({"save", "show", "a.dat"}, error);
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->command, (std::vector<std::string>{"save", "show", "a.dat"}));
+    auto import = app::parseOptions({"save", "import", "a.json", "b.dat"}, error);
+    ASSERT_TRUE(import);
+    EXPECT_EQ(import->command.size(), 4u);
+}
+
+}  // namespace
