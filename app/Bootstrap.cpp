@@ -15,6 +15,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/Register.hpp"
 #include "engine/tween/Register.hpp"
+#include "input/Register.hpp"
 
 namespace app {
 
@@ -39,6 +40,7 @@ void registerAll() {
     engine::registerVideoTypes();
     registerSelfTestTypes();
     registerCoreTypes();
+    registerInputGameTypes();
 }
 
 }  // namespace app

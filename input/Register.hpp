@@ -1,0 +1,5 @@
+#pragma once
+
+/// Registers the input layer's component types and enums, and links the game core to it: the
+/// title screen's any-input check and controller rumble for vibration requests.
+void registerInputGameTypes();

@@ -1,0 +1,156 @@
+#include "InputGameFixture.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "input/ButtonIcon.hpp"
+#include "input/TextWithIcon.hpp"
+
+namespace input_test {
+namespace {
+
+using engine::Vec2;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+
+using ButtonIcons = InputGameTest;
+
+// Where pictures start before the text places them, and their scene size.
+constexpr Vec2 kStart{-500, -500};
+constexpr float kSceneSize = 30;
+
+struct Subtitle {
+    TextWithIcon* text = nullptr;
+    std::vector<Image*> pictures;
+};
+
+Subtitle makeSubtitle(const std::string& text, int pictures) {
+    engine::Object* canvas = engine::Object::create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    engine::Object* o = engine::Object::create("Subtitle", nullptr, &canvas->transform());
+    auto& rt = o->AddComponent<RectTransform>();
+    rt.sizeDelta = {900, 200};
+    rt.anchoredPosition = {100, -300};
+    Subtitle s;
+    s.text = &o->AddComponent<TextWithIcon>();
+    s.text->text = text;
+    s.text->fontSize = 48;
+    s.text->alignment = engine::TextAnchor::MiddleCenter;
+    s.text->_fontWidth = s.text->_fontHeight = kSceneSize;
+    for (int i = 0; i < pictures; ++i) {
+        engine::Object* p = engine::Object::create("Icon" + std::to_string(i), nullptr, &o->transform());
+        auto& prt = p->AddComponent<RectTransform>();
+        prt.anchoredPosition = kStart;
+        prt.sizeDelta = {kSceneSize, kSceneSize};
+        s.pictures.push_back(&p->AddComponent<Image>());
+    }
+    return s;
+}
+
+// The centres of the laid-out "$" characters, found from the layout alone.
+std::vector<Vec2> dollarCentres(TextWithIcon& t) {
+    std::vector<Vec2> out;
+    for (const engine::TextChar& c : t.layout().chars)
+        if (c.codepoint == U'$') out.push_back(c.rect.center());
+    return out;
+}
+
+TEST_F(ButtonIcons, EachDollarGetsItsPictureAtItsVisiblePlace) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int pictures;
+        int placed;  // the first `placed` pictures go to the "$" in order; the rest stay
+    };
+    const Case cases[] = {
+        {"two signs, two pictures", "按下 <color=#00000000>$</color> 和 <color=#00000000>$</color> 键", 2, 2},
+        {"no sign leaves the pictures and their size", "按任意键继续", 2, 0},
+        {"extra pictures are not moved", "press <color=#00000000>$</color> to swim", 3, 1},
+        {"a sign on the second line", "the river is dark\nhold <color=#00000000>$</color>", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Subtitle s = makeSubtitle(c.text, c.pictures);
+        frames(1);
+        std::vector<Vec2> centres = dollarCentres(*s.text);
+        ASSERT_EQ(static_cast<int>(centres.size()), c.placed);
+        ASSERT_EQ(s.text->positions.size(), centres.size());
+        for (int i = 0; i < c.pictures; ++i) {
+            RectTransform* rt = s.pictures[static_cast<size_t>(i)]->rectTransform();
+            if (i < c.placed) {
+                Vec2 want = centres[static_cast<size_t>(i)];
+                EXPECT_NEAR(rt->anchoredPosition.x, want.x, 0.01f) << "picture " << i;
+                EXPECT_NEAR(rt->anchoredPosition.y, want.y, 0.01f) << "picture " << i;
+                Vec2 world = s.pictures[static_cast<size_t>(i)]->transform().position().xy();
+                Vec2 glyph = s.text->transform().transformPoint(want);
+                EXPECT_NEAR(world.x, glyph.x, 0.01f) << "picture " << i << " on screen";
+                EXPECT_NEAR(world.y, glyph.y, 0.01f) << "picture " << i << " on screen";
+                EXPECT_EQ(rt->rect().size(), (Vec2{80, 80})) << "picture " << i;
+            } else {
+                EXPECT_EQ(rt->anchoredPosition, kStart) << "picture " << i;
+                EXPECT_EQ(rt->rect().size(), (Vec2{kSceneSize, kSceneSize})) << "picture " << i;
+            }
+        }
+        if (c.placed == 0) {
+            EXPECT_EQ(s.text->_fontHeight, kSceneSize);
+        }
+    }
+}
+
+TEST_F(ButtonIcons, PicturesFollowTheTextWhenItChanges) {
+    Subtitle s = makeSubtitle("<color=#00000000>$</color> swim", 1);
+    frames(1);
+    Vec2 before = s.pictures[0]->rectTransform()->anchoredPosition;
+    s.text->text = "swim with <color=#00000000>$</color>";
+    frames(1);
+    Vec2 after = s.pictures[0]->rectTransform()->anchoredPosition;
+    EXPECT_GT(after.x, before.x + 50) << "the sign moved right, and so did its picture";
+    EXPECT_NEAR(after.x, dollarCentres(*s.text)[0].x, 0.01f);
+}
+
+TEST_F(ButtonIcons, DollarIndexesAndCentres) {
+    Subtitle s = makeSubtitle("按$键$", 0);
+    EXPECT_EQ(TextWithIcon::getIndexes(*s.text), (std::vector<int32_t>{1, 3})) << "code points, not bytes";
+    EXPECT_EQ(TextWithIcon::CenterOfVectors({}), (engine::Vec3{}));
+    EXPECT_EQ(TextWithIcon::CenterOfVectors({{0, 0, 0}, {2, 4, 6}}), (engine::Vec3{1, 2, 3}));
+}
+
+TEST_F(ButtonIcons, PicturesShowTheDeviceUsedLast) {
+    Subtitle s = makeSubtitle("<color=#00000000>$</color>", 1);
+    auto& icon = s.pictures[0]->gameObject().AddComponent<ButtonIcon>();
+    icon.action = "Submit";
+    frames(1);
+    ASSERT_TRUE(s.pictures[0]->sprite);
+    EXPECT_NE(s.pictures[0]->sprite->name().find("icons/key_space.svg"), std::string::npos)
+        << s.pictures[0]->sprite->name();
+    engine::input::inject::controllerButton(1, 1, true);
+    frames(1);
+    EXPECT_NE(s.pictures[0]->sprite->name().find("icons/pad_b.svg"), std::string::npos)
+        << "without the gamepad library the action is the right face button";
+    engine::input::inject::keyDown("Space");
+    frames(1);
+    EXPECT_NE(s.pictures[0]->sprite->name().find("icons/key_space.svg"), std::string::npos);
+
+    struct Case {
+        const char* action;
+        ButtonIcon::Device device;
+        const char* file;
+    };
+    const Case cases[] = {{"Cancle", ButtonIcon::Device::Keyboard, "sprites/icons/key_esc.svg"},
+                          {"Cancle", ButtonIcon::Device::Controller, "sprites/icons/pad_a.svg"},
+                          {"Move", ButtonIcon::Device::Controller, "sprites/icons/pad_stick.svg"},
+                          {"Pause", ButtonIcon::Device::Keyboard, "sprites/icons/key_p.svg"},
+                          {"Jump", ButtonIcon::Device::Keyboard, ""}};
+    for (const Case& c : cases) {
+        std::string path = ButtonIcon::spritePath(c.action, c.device);
+        EXPECT_EQ(path, c.file) << c.action;
+        if (!path.empty()) {
+            EXPECT_TRUE(engine::assets().exists(path)) << path;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace input_test
