@@ -33,6 +33,15 @@ TypeRegistry& types() {
 }
 
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
+    // Registering a name again refreshes the entry in place: derived types keep
+    // pointers to their base's entry.
+    if (auto it = byName_.find(info->name); it != byName_.end()) {
+        TypeInfo& existing = *it->second;
+        byType_.erase(existing.type);
+        existing = std::move(*info);
+        byType_[existing.type] = &existing;
+        return existing;
+    }
     TypeInfo& ref = *info;
     byType_[info->type] = &ref;
     byName_[info->name] = std::move(info);

@@ -221,3 +221,29 @@ TEST_F(SceneLoaderTest, UnknownSceneIsReportedNotLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+class BaseThing : public engine::Component {
+public:
+    int hue = 0;
+};
+class DerivedThing : public BaseThing {
+public:
+    int size = 0;
+};
+
+TEST(Reflection, RegisteringABaseAgainKeepsDerivedTypesWorking) {
+    using engine::TypeBuilder;
+    engine::types().add<BaseThing>("BaseThing", [](TypeBuilder<BaseThing>& t) { t.field("hue", &BaseThing::hue); });
+    engine::types().add<DerivedThing>("DerivedThing", [](TypeBuilder<DerivedThing>& t) {
+        t.base<BaseThing>().field("size", &DerivedThing::size);
+    });
+    engine::types().add<BaseThing>("BaseThing", [](TypeBuilder<BaseThing>& t) { t.field("hue", &BaseThing::hue); });
+    const engine::TypeInfo* derived = engine::types().find("DerivedThing");
+    ASSERT_NE(derived, nullptr);
+    EXPECT_NE(derived->findField("hue"), nullptr);
+    EXPECT_NE(derived->findField("size"), nullptr);
+}
+
+}  // namespace
