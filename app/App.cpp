@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/Autopilot.hpp"
 #include "core/Const.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -166,6 +167,7 @@ int run(const Options& o, const std::string& executable) {
     if (!startPlatform(o, headless)) return 2;
 
     engine::log::info("Riverbloom " RB_VERSION " starting at scene '" + start + "' (seed " + std::to_string(seed) + ")");
+    if (o.autoplay) Autopilot::install();
     Const::OnBeforeSceneLoadRuntimeMethod();
     if (!engine::SceneManager::LoadScene(start, engine::LoadSceneMode::Additive)) {
         stopPlatform();

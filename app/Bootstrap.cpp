@@ -15,7 +15,11 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/Register.hpp"
 #include "engine/tween/Register.hpp"
+#include "fish/Register.hpp"
 #include "input/Register.hpp"
+#include "level/Register.hpp"
+#include "menus/Register.hpp"
+#include "world/Register.hpp"
 
 namespace app {
 
@@ -41,6 +45,10 @@ void registerAll() {
     registerSelfTestTypes();
     registerCoreTypes();
     registerInputGameTypes();
+    registerWorldTypes();
+    registerFishTypes();
+    registerLevelTypes();
+    registerMenuTypes();
 }
 
 }  // namespace app

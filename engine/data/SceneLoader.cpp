@@ -313,7 +313,7 @@ void discard(Scene& staging) {
 
 // Builds one object tree into a staging scene; null (and a log line) on any error.
 Object* buildStaged(const std::shared_ptr<const json>& doc, const json::json_pointer& ptr, const std::string& file,
-                    Scene& staging) {
+                    Scene& staging, std::vector<std::string>* errorsOut = nullptr) {
     LoadContext ctx;
     ctx.file = file;
     Builder b(ctx, staging);
@@ -329,6 +329,12 @@ Object* buildStaged(const std::shared_ptr<const json>& doc, const json::json_poi
     Object* root = b.build(doc, ptr, nullptr, resolver);
     *rootSlot = root;
     for (auto& fix : ctx.fixups) fix();
+    if (errorsOut) {
+        *errorsOut = ctx.errors;
+        if (!root && ctx.errors.empty()) errorsOut->push_back(file + ": empty prefab");
+        discard(staging);
+        return nullptr;
+    }
     if (!ctx.ok() || !root) {
         log::error("Cannot instantiate: " + (ctx.errors.empty() ? std::string("empty prefab") : joinErrors(ctx.errors)));
         discard(staging);
@@ -417,6 +423,13 @@ Object* instantiate(const Prefab& prefab, Transform* parent, std::optional<Vec3>
     Object* root = buildStaged(prefab.object, json::json_pointer(), prefab.path, staging);
     if (!root) return nullptr;
     return place(root, parent, position, rotation);
+}
+
+std::vector<std::string> validatePrefab(const Prefab& prefab) {
+    Scene staging("validation");
+    std::vector<std::string> errors;
+    buildStaged(prefab.object, json::json_pointer(), prefab.path, staging, &errors);
+    return errors;
 }
 
 Object* instantiateInto(const Prefab& prefab, Scene& scene) {

@@ -27,6 +27,8 @@ std::unique_ptr<Scene> loadSceneFile(const std::string& name, std::string& error
 /// Creates a prefab's objects in the active scene (or under parent), awake if active.
 Object* instantiate(const Prefab& prefab, Transform* parent = nullptr, std::optional<Vec3> position = {},
                     std::optional<float> rotation = {});
+/// Builds a prefab without keeping it and returns every error (empty when it is sound).
+std::vector<std::string> validatePrefab(const Prefab& prefab);
 /// Creates a prefab's objects as a root of the given scene.
 Object* instantiateInto(const Prefab& prefab, Scene& scene);
 /// A copy of an object built from data (a scene object or a prefab instance).

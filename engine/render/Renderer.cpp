@@ -402,21 +402,69 @@ void Renderer::drawGeometry(const Texture* texture, std::span<const Vertex> vert
     if (!renderer_ || vertices.empty()) return;
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
     if (texture && !t) return;
+    // SDL's software rasteriser overflows on triangles reaching far outside the target, so
+    // triangles that leave it are clipped to a band around it first.
+    Vec2 size = targetSize();
+    const float margin = 64;
+    Rect band{-margin, -margin, size.x + 2 * margin, size.y + 2 * margin};
+    auto toSdl = [](const Vertex& v) {
+        SDL_Vertex out;
+        out.position = {v.position.x, v.position.y};
+        out.color = {to8(v.color.r), to8(v.color.g), to8(v.color.b), to8(v.color.a)};
+        out.tex_coord = {v.uv.x, v.uv.y};
+        return out;
+    };
     thread_local std::vector<SDL_Vertex> sv;
-    sv.resize(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& v = vertices[i];
-        sv[i].position = {v.position.x, v.position.y};
-        sv[i].color = {to8(v.color.r), to8(v.color.g), to8(v.color.b), to8(v.color.a)};
-        sv[i].tex_coord = {v.uv.x, v.uv.y};
+    sv.clear();
+    size_t count = indices.empty() ? vertices.size() : indices.size();
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        const Vertex* tri[3];
+        bool inside = true;
+        for (size_t k = 0; k < 3; ++k) {
+            size_t idx = indices.empty() ? i + k : static_cast<size_t>(indices[i + k]);
+            if (idx >= vertices.size()) return;
+            tri[k] = &vertices[idx];
+            inside = inside && band.contains(tri[k]->position);
+        }
+        if (inside) {
+            for (const Vertex* v : tri) sv.push_back(toSdl(*v));
+            continue;
+        }
+        for (const Vertex& v : clipTriangle(*tri[0], *tri[1], *tri[2], band)) sv.push_back(toSdl(v));
     }
+    if (sv.empty()) return;
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
     }
     applyBlend(t, blend);
-    SDL_RenderGeometry(renderer_, t, sv.data(), int(sv.size()), indices.empty() ? nullptr : indices.data(),
-                       int(indices.size()));
+    SDL_RenderGeometry(renderer_, t, sv.data(), int(sv.size()), nullptr, 0);
+}
+
+std::vector<Vertex> Renderer::clipTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Rect& r) {
+    // Sutherland-Hodgman against the four edges, then a fan of triangles.
+    std::vector<Vertex> poly{a, b, c}, next;
+    auto lerp = [](const Vertex& p, const Vertex& q, float t) {
+        return Vertex{Vec2::lerp(p.position, q.position, t), Color::lerp(p.color, q.color, t), Vec2::lerp(p.uv, q.uv, t)};
+    };
+    auto clip = [&](auto dist) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Vertex& p = poly[i];
+            const Vertex& q = poly[(i + 1) % poly.size()];
+            float dp = dist(p.position), dq = dist(q.position);
+            if (dp >= 0) next.push_back(p);
+            if ((dp >= 0) != (dq >= 0)) next.push_back(lerp(p, q, dp / (dp - dq)));
+        }
+        poly.swap(next);
+    };
+    clip([&](Vec2 p) { return p.x - r.xMin(); });
+    clip([&](Vec2 p) { return r.xMax() - p.x; });
+    clip([&](Vec2 p) { return p.y - r.yMin(); });
+    clip([&](Vec2 p) { return r.yMax() - p.y; });
+    std::vector<Vertex> out;
+    for (size_t i = 1; i + 1 < poly.size(); ++i) out.insert(out.end(), {poly[0], poly[i], poly[i + 1]});
+    return out;
 }
 
 void Renderer::setClip(std::optional<Rect> clip) {

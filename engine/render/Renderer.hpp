@@ -195,6 +195,9 @@ public:
     /// Frames finished since init.
     int frameIndex() const { return frameIndex_; }
 
+    /// The part of a triangle inside r (draw pixels), as a list of triangles.
+    static std::vector<Vertex> clipTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Rect& r);
+
 private:
     Renderer() = default;
     TexturePtr wrap(SDL_Texture* texture, int w, int h, bool target);

@@ -65,12 +65,10 @@ TEST_F(AssetsTest, EveryPrefabBuilds) {
         std::string error;
         auto prefab = engine::assets().load<engine::Prefab>(path, error);
         ASSERT_TRUE(prefab) << error;
-        engine::instantiate(*prefab);
         // References into the scene ("/Canvas/...") can only resolve inside a scene; the scene
         // test checks them there.
-        for (const std::string& e : logs.errors())
-            if (e.find("no object at '/") == std::string::npos || e.find("(and") != std::string::npos)
-                ADD_FAILURE() << e;
+        for (const std::string& e : engine::validatePrefab(*prefab))
+            if (e.find("no object at '/") == std::string::npos) ADD_FAILURE() << e;
         engine::Engine::reset();
     }
 }

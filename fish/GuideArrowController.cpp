@@ -1,0 +1,43 @@
+#include "fish/GuideArrowController.hpp"
+
+#include <cmath>
+
+#include "core/GeometryExtensions.hpp"
+#include "engine/render/Camera.hpp"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+constexpr float kArrowDepth = 6;  // world units in front of the camera
+}
+
+void GuideArrowController::Start() {
+    mainFish = engine::Object::Find("#fish_zhuyu/#fish_zhuyu");
+    camera = engine::Camera::main();
+}
+
+void GuideArrowController::Update() {
+    if (dest) updateGuidePos();
+}
+
+void GuideArrowController::updateGuidePos() {
+    engine::Object* target = dest.get();
+    if (!camera) camera = engine::Camera::main();
+    engine::Camera* cam = camera.get();
+    if (!target || !cam) return;
+    Vec3 targetPos = target->transform().position();
+    viewPos = cam->WorldToViewportPoint(targetPos);
+    const engine::Rect screen{0, 0, 1, 1};
+    if (screen.contains(viewPos.xy())) {
+        intersectPoint = Vec3{viewPos.x, viewPos.y, 0};
+    } else {
+        Vec2 edge = GeometryExtensions::IntersectionWithRayFromOrigin(screen, viewPos.xy(), {0.5f, 0.5f});
+        intersectPoint = Vec3{edge, 0};
+    }
+    transform().setPosition(cam->ViewportToWorldPoint(Vec3{intersectPoint.x, intersectPoint.y, kArrowDepth}));
+    if (engine::Object* fish = mainFish.get()) {
+        Vec2 d = fish->transform().position().xy() - targetPos.xy();
+        transform().setRotation(std::atan2(d.y, d.x) * engine::kRad2Deg + 90);
+    }
+}

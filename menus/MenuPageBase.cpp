@@ -1,0 +1,128 @@
+#include "menus/MenuPageBase.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Image.hpp"
+#include "input/MenuInput.hpp"
+#include "menus/MenuMainController.hpp"
+#include "menus/MenuTweens.hpp"
+
+using engine::Object;
+
+namespace {
+
+constexpr float kSlide = 0.5f;  // seconds: a page slides and scales
+constexpr float kPointFade = 0.2f;
+constexpr float kLightsOff = 0.1f;
+constexpr float kLightMax = 0.2f;  // opacity of a side light with every page on its side
+constexpr float kContentsFade = 0.5f;
+// "ui_o" rises by 50 of 1080 reference pixels while the pages have the focus.
+constexpr float kRaisedFraction = 0.046296295f;
+
+void fadePath(const Object& holder, const std::string& path, float alpha, float seconds) {
+    engine::Transform* t = holder.transform().find(path);
+    if (!t) return;
+    if (auto* image = menu_tweens::imageOf(&t->gameObject())) menu_tweens::fade(*image, alpha, seconds);
+}
+
+}  // namespace
+
+void MenuPageBase::Awake() {
+    if (!aus) aus = GetComponent<engine::AudioSource>();
+}
+
+void MenuPageBase::OnEnable() {
+    touch_.activate(*this, TouchScheme::SlideH, [this] { return menu_tweens::live(nodes); });
+}
+
+void MenuPageBase::OnDisable() { touch_.deactivate(*this); }
+
+void MenuPageBase::Start() {
+    mainMenu = Object::Find("MainMenu");
+    if (Object* o = menu_tweens::sibling(gameObject(), "ui_o")) originY = o->transform().position().y;
+}
+
+Object* MenuPageBase::page(int i) const {
+    return i >= 0 && i < count() ? nodes[static_cast<size_t>(i)].get() : nullptr;
+}
+
+void MenuPageBase::Update() {
+    if (!isInFocus) return;
+    switch (MenuInput::inst().GetInput(0)) {
+        case InputType::Left:
+            currentIndex = std::max(currentIndex - 1, 0);
+            moveToFocus(false);
+            break;
+        case InputType::Right:
+            currentIndex = std::min(currentIndex + 1, std::max(count() - 1, 0));
+            moveToFocus(true);
+            break;
+        case InputType::button0Down:
+            setMenuFocus(false);
+            if (Object* row = mainMenu.get())
+                if (auto* main = row->GetComponent<MenuMainController>()) main->setMenuFocus(true);
+            break;
+        case InputType::button1Down:
+            if (auto* source = aus.get()) source->Play();
+            break;
+        default:
+            break;
+    }
+}
+
+void MenuPageBase::moveToFocus(bool isLeft) {
+    Object* current = page(currentIndex);
+    if (!current) return;
+    float width = menu_tweens::screenWidth();
+    engine::Handle<MenuPageBase> self(this);
+    engine::Sequence seq =
+        engine::tween::sequence().setUpdate(true).setEase(engine::Ease::InOutSine).onStart([self] {
+            if (self) self->updatePoints(false);
+        });
+    seq.append(menu_tweens::moveX(*current, 0.5f * width, kSlide))
+        .join(menu_tweens::scaleTo(*current, 1, kSlide));
+    Object* leaving = isLeft ? page(currentIndex - 1) : page(currentIndex + 1);
+    if (leaving)
+        seq.join(menu_tweens::moveX(*leaving, isLeft ? 0.0f : width, kSlide))
+            .join(menu_tweens::scaleTo(*leaving, 0, kSlide));
+}
+
+void MenuPageBase::updatePoints(bool hideAll) {
+    int n = count();
+    int c = currentIndex;
+    for (int k = 1; k <= n; ++k) {
+        fadePath(gameObject(), "ui_line/ui_levelpoint" + std::to_string(k), k <= c && !hideAll ? 1.0f : 0.0f,
+                 kPointFade);
+        fadePath(gameObject(), "ui_line/ui_levelpoint" + std::to_string(n + k),
+                 k >= c + 2 && !hideAll ? 1.0f : 0.0f, kPointFade);
+    }
+    if (n < 1) return;
+    if (hideAll) {
+        fadePath(gameObject(), "ui_line/ui_light_left", 0, kLightsOff);
+        fadePath(gameObject(), "ui_line/ui_light_right", 0, kLightsOff);
+        return;
+    }
+    // A single page has nothing beside it: both lights stay dark.
+    float ratio = n > 1 ? static_cast<float>(c) / static_cast<float>(n - 1) : 0.0f;
+    fadePath(gameObject(), "ui_line/ui_light_left", n > 1 ? kLightMax * ratio : 0.0f, kPointFade);
+    fadePath(gameObject(), "ui_line/ui_light_right", n > 1 ? kLightMax * (1 - ratio) : 0.0f, kPointFade);
+}
+
+void MenuPageBase::setMenuFocus(bool isFocus) {
+    isInFocus = isFocus;
+    if (isFocus)
+        moveToFocus(true);
+    else
+        updatePoints(true);
+    if (Object* o = menu_tweens::sibling(gameObject(), "ui_o"))
+        menu_tweens::moveY(*o, isFocus ? originY + kRaisedFraction * menu_tweens::screenHeight() : originY,
+                           kContentsFade);
+    fadeContents(isFocus ? 1.0f : 0.0f);
+}
+
+void MenuPageBase::fadeContents(float alpha) {
+    menu_tweens::fadeContents(gameObject(), menu_tweens::sibling(gameObject(), "ui_x"), alpha, kContentsFade);
+}

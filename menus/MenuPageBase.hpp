@@ -1,0 +1,52 @@
+#pragma once
+// A sub-menu of full-screen pages that slide in from the sides, with page
+// points "ui_line/ui_levelpoint1".."2n" and two side lights below it and the
+// siblings "ui_o" (raised while focused) and "ui_x" (the back prompt). The
+// level select and the gallery, skin and language pages derive from it: they
+// fill `nodes` in Start (after this Start) and call this Update first.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Object.hpp"
+#include "menus/MenuTouch.hpp"
+
+namespace engine {
+class AudioSource;
+}
+
+class MenuPageBase : public engine::Component {
+public:
+    engine::Handle<engine::Object> mainMenu;
+    /// The page a subclass last reacted to.
+    int32_t oldIndex = 0;
+    int32_t currentIndex = 0;
+    std::vector<engine::Handle<engine::Object>> nodes;
+    bool isInFocus = false;
+    engine::Handle<engine::AudioSource> aus;
+    /// Height of the sibling "ui_o" at start (screen pixels).
+    float originY = 0;
+
+    /// Gives the pages the focus (the current page slides in) or takes it away.
+    virtual void setMenuFocus(bool isFocus);
+    /// Slides page currentIndex to the centre; isLeft: the previous page leaves to the left,
+    /// else the next one leaves to the right.
+    void moveToFocus(bool isLeft);
+    /// Lights the page points and side lights for currentIndex, or hides them all.
+    void updatePoints(bool hideAll);
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+protected:
+    int count() const { return static_cast<int>(nodes.size()); }
+    engine::Object* page(int i) const;
+
+private:
+    void fadeContents(float alpha);
+
+    MenuTouch touch_;
+};

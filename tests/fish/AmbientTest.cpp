@@ -1,0 +1,187 @@
+// The water dressing: the guide arrow, ripples, shadows and the level-select showcase.
+
+#include <memory>
+
+#include "FishFixture.hpp"
+#include "engine/data/SceneLoader.hpp"
+#include "fish/FishSwimController.hpp"
+#include "fish/GuideArrowController.hpp"
+#include "fish/RippleController.hpp"
+#include "fish/ShadowFollow.hpp"
+
+namespace fish_test {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+class AmbientTest : public FishFixture {
+protected:
+    engine::Camera& camera() { return *engine::Camera::main(); }
+
+    static std::shared_ptr<engine::Prefab> ripplePrefab() {
+        auto p = std::make_shared<engine::Prefab>();
+        p->path = "tests/ripple.json";
+        p->object = std::make_shared<const engine::json>(engine::json::parse(R"({
+            "name": "ripple",
+            "children": [{"name": "wave_shadow", "children": [
+                {"name": "wave_hd-hd", "components": [{"type": "SpriteRenderer"}]},
+                {"name": "wavepiont_hd", "components": [{"type": "SpriteRenderer"}]}]}]})"));
+        return p;
+    }
+
+    RippleController& ripples() {
+        engine::Object* o = engine::Object::create("Ripples", &scene());
+        o->SetActive(false);
+        auto& r = o->AddComponent<RippleController>();
+        r.ripplePrefab = ripplePrefab();
+        o->SetActive(true);
+        return r;
+    }
+};
+
+TEST_F(AmbientTest, GuideArrowSitsOnAVisibleTargetOrWhereTheCentreLineLeavesTheScreen) {
+    mainFish({0, 0});
+    engine::Object* target = engine::Object::create("target", &scene());
+    engine::Object* arrowObject = engine::Object::create("guideArrow", &scene());
+    auto& arrow = arrowObject->AddComponent<GuideArrowController>();
+    arrow.dest = target;
+    frames(1);
+    engine::Rect view = camera().worldRect();
+
+    struct Case {
+        const char* name;
+        Vec2 target;
+        bool onScreen;
+    };
+    const Case cases[] = {
+        {"inside", {view.xMax() * 0.5f, view.yMax() * 0.5f}, true},
+        {"right and a little up", {view.xMax() * 4, view.yMax() * 1.2f}, false},
+        {"far up and a little right", {view.xMax() * 0.3f, view.yMax() * 5}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target->transform().setPosition(Vec3{c.target, 0});
+        arrow.updateGuidePos();
+        Vec2 ip = arrow.intersectPoint.xy();
+        Vec2 vp = arrow.viewPos.xy();
+        if (c.onScreen) {
+            EXPECT_NEAR(ip.x, vp.x, 1e-5f);
+            EXPECT_NEAR(ip.y, vp.y, 1e-5f);
+            EXPECT_NEAR(arrow.transform().position().x, c.target.x, 1e-3f);
+            EXPECT_NEAR(arrow.transform().position().y, c.target.y, 1e-3f);
+        } else {
+            bool onEdge = std::abs(ip.x - 1) < 1e-4f || std::abs(ip.y - 1) < 1e-4f;
+            EXPECT_TRUE(onEdge) << ip.x << ", " << ip.y;
+            // On the line from the screen centre to the target.
+            float cross = (ip.x - 0.5f) * (vp.y - 0.5f) - (ip.y - 0.5f) * (vp.x - 0.5f);
+            EXPECT_NEAR(cross, 0, 1e-4f);
+            EXPECT_GE(ip.x, 0.5f);
+            EXPECT_GE(ip.y, 0.5f);
+        }
+        Vec2 toFish = Vec2{0, 0} - c.target;
+        EXPECT_NEAR(engine::math::deltaAngle(arrow.transform().rotation(),
+                                             std::atan2(toFish.y, toFish.x) * engine::kRad2Deg + 90),
+                    0, 1e-3f);
+    }
+}
+
+TEST_F(AmbientTest, RippleAppearsInViewWithTheShadowColourAndFadesAway) {
+    RippleController& r = ripples();
+    r.shadowColor = Color(0.1f, 0.2f, 0.3f, 1);
+    r.rippleDelay = -1;
+    frames(1);
+    r.setEnabled(false);
+    engine::Object* ripple = engine::Object::Find("ripple");
+    ASSERT_NE(ripple, nullptr);
+    EXPECT_TRUE(camera().worldRect().contains(ripple->transform().position().xy()));
+    EXPECT_EQ(ripple->transform().position().z, 1);
+    float s = ripple->transform().localScale().x;
+    EXPECT_GE(s, 0.15f);
+    EXPECT_LE(s, 0.6f);
+    for (const char* child : {"wave_shadow/wave_hd-hd", "wave_shadow/wavepiont_hd"})
+        EXPECT_EQ(ripple->transform().find(child)->gameObject().GetComponent<engine::SpriteRenderer>()->color,
+                  r.shadowColor)
+            << child;
+    EXPECT_GE(r.rippleDelay, 0.1f);
+    EXPECT_LE(r.rippleDelay, 2.0f);
+    seconds(1.7f);
+    EXPECT_EQ(engine::Object::Find("ripple"), nullptr);
+}
+
+TEST_F(AmbientTest, NoRippleInsideTheNoRippleAreaButTheNextDelayIsStillDrawn) {
+    engine::Object* area = engine::Object::create("NoRipple", &scene());
+    auto& box = area->AddComponent<engine::BoxCollider2D>();
+    box.isTrigger = true;
+    box.size = {1000, 1000};
+    RippleController& r = ripples();
+    for (int i = 0; i < 5; ++i) {
+        r.rippleDelay = -1;
+        frames(1);
+        EXPECT_GE(r.rippleDelay, 0.1f - 1.0f / 30);
+        EXPECT_LE(r.rippleDelay, 2.0f);
+    }
+    EXPECT_EQ(engine::Object::Find("ripple"), nullptr);
+}
+
+TEST_F(AmbientTest, ShadowFollowsTheFishAtTheOffsetInTheLevelColour) {
+    manager(3, 0);
+    FishController& fish = mainFish({1, 2});
+    engine::Object* o = engine::Object::create("shadow", &scene());
+    o->SetActive(false);
+    o->AddComponent<engine::SpriteRenderer>();
+    auto& shadow = o->AddComponent<ShadowFollow>();
+    shadow.fish = &fish.gameObject();
+    o->SetActive(true);
+    fish.transform().setRotation(30);
+    fish.transform().setLocalScale({0.5f, 0.5f, 1});
+    frames(1);
+    Vec3 p = o->transform().position();
+    Vec3 f = fish.transform().position();
+    EXPECT_NEAR(p.x, f.x + Const::shadowOffset.x, 1e-4f);
+    EXPECT_NEAR(p.y, f.y + Const::shadowOffset.y, 1e-4f);
+    EXPECT_NEAR(p.z, f.z + 0.1f, 1e-4f);
+    EXPECT_NEAR(o->transform().rotation(), fish.transform().rotation(), 1e-3f);
+    EXPECT_EQ(o->transform().localScale(), fish.transform().localScale());
+    EXPECT_EQ(o->GetComponent<engine::SpriteRenderer>()->color, Const::ShadowColor[3]);
+}
+
+TEST_F(AmbientTest, ShowcaseFadesShadowsAndRipplesToTheChosenLevelAndBack) {
+    GameDataManager& m = manager(0, 0);
+    mainFish();
+    RippleController& r = ripples();
+    Color start = Const::ShadowColor[0];
+    r.shadowColor = start;
+    engine::Object* shadowObject = engine::Object::create("shadow_red", &scene());
+    auto& shadowRenderer = shadowObject->AddComponent<engine::SpriteRenderer>();
+    shadowRenderer.color = start;
+    SmallFishController& partner = partnerFish({6, 6});
+    engine::Object* showcase = engine::Object::create("Showcase", &scene());
+    showcase->SetActive(false);
+    auto& swim = showcase->AddComponent<FishSwimController>();
+    swim.smallFishes = {&partner.gameObject()};
+    swim.smallFishShadows = {shadowObject};
+    showcase->SetActive(true);
+    frames(1);
+    EXPECT_EQ(partner.destinationType, dtMainFish);
+
+    struct Step {
+        int level;
+    };
+    for (Step step : {Step{3}, Step{0}}) {
+        SCOPED_TRACE(step.level);
+        Color from = shadowRenderer.color;
+        Color to = Const::ShadowColor[size_t(step.level)];
+        m.levelNumber = step.level;
+        seconds(0.5f);
+        EXPECT_NE(shadowRenderer.color, from);
+        EXPECT_NE(shadowRenderer.color, to) << "still fading half-way";
+        seconds(0.6f);
+        EXPECT_EQ(shadowRenderer.color, to);
+        EXPECT_EQ(r.shadowColor, to);
+    }
+}
+
+}  // namespace
+}  // namespace fish_test

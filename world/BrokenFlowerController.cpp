@@ -1,0 +1,78 @@
+#include "world/BrokenFlowerController.hpp"
+
+#include "core/Const.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "world/WorldTweens.hpp"
+
+using engine::Handle;
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr size_t kFragments = 3;
+constexpr float kCombineSeconds = 3;  // the mending effect's life
+constexpr float kMendSeconds = 1;
+constexpr float kMergeSeconds = 0.3f;
+
+}  // namespace
+
+void BrokenFlowerController::Awake() {
+    fragments.assign(kFragments, {});
+    mainFish = Object::Find("#fish_zhuyu/#fish_zhuyu");
+    if (!openTouchButton) return;
+    if (Object* prompt = engine::instantiate(*openTouchButton, nullptr, transform().position(), 0.0f)) {
+        openButton = prompt;
+        if (auto* touch = prompt->GetComponent<OpenTouchController>()) {
+            touch->type = brokenPuzzle;
+            touch->brokenController = this;
+        }
+        openTouchAnim = prompt->GetComponent<engine::Animator>();
+    }
+}
+
+void BrokenFlowerController::Update() {
+    if (collectNumber <= 2) return;
+    Object* fish = mainFish.get();
+    engine::Animator* prompt = openTouchAnim.get();
+    if (!fish || !prompt) return;
+    float d = Vec2::distance(fish->transform().position().xy(), transform().position().xy());
+    float sensor = Const::flowerSensor;
+    int32_t state = prompt->GetInteger("ButtonState");
+    if (d < sensor && state == 0) {
+        prompt->SetInteger("ButtonState", 1);
+        prompt->SetTrigger("ShowButton");
+    } else if (d > sensor && (state == 1 || state == 2)) {
+        prompt->SetInteger("ButtonState", 3);
+        prompt->SetTrigger("HideButton");
+        if (Const::slowCount <= 0) Const::speedUp(0.5f, 1);
+    }
+}
+
+bool BrokenFlowerController::openPuzzle() {
+    if (auto* source = GetComponent<engine::AudioSource>()) source->Play();
+    Vec3 here = transform().position();
+    if (particleCombine)
+        if (Object* fx = engine::instantiate(*particleCombine, nullptr, here + Vec3{0, 0, 1}, 0.0f))
+            Object::Destroy(fx, kCombineSeconds);
+    world_tweens::scale(gameObject(), {0, 0, 0}, kMendSeconds);
+    if (Object* good = goodFlower.get()) {
+        good->SetActive(true);
+        world_tweens::scale(*good, {1, 1, 1}, kMendSeconds);
+    }
+    for (const auto& f : fragments) {
+        Object* piece = f.get();
+        if (!piece) continue;
+        Handle<Object> h(piece);
+        engine::tween::sequence()
+            .append(world_tweens::scale(*piece, {0, 0, 0}, kMergeSeconds))
+            .join(world_tweens::move(*piece, here, kMergeSeconds))
+            .appendCallback([h] {
+                if (h) Object::Destroy(h.get());
+            });
+    }
+    return true;
+}

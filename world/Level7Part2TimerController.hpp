@@ -1,0 +1,9 @@
+#pragma once
+// Level 7 part 2: counts the seconds of game time spent in it into the save record.
+
+#include "engine/core/Component.hpp"
+
+class Level7Part2TimerController : public engine::Component {
+public:
+    void Awake() override;
+};

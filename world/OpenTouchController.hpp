@@ -1,0 +1,51 @@
+#pragma once
+// The open prompt floating over a flower, a puzzle frame or a broken flower:
+// a picture on the screen canvas (`image1`) that follows its owner and, while
+// shown, opens it on the action button. Needs an Animator with int
+// "ButtonState" and triggers "ShowButton", "HideButton"; its show and hide clips
+// call setButtonState(2) and setButtonState(0).
+
+#include "core/GameEnums.hpp"
+#include "engine/core/Component.hpp"
+
+namespace engine {
+class Animator;
+namespace ui {
+class Image;
+}
+}  // namespace engine
+
+class FlowerController;
+class BrokenFlowerController;
+
+/// What a prompt owner other than a flower offers: the puzzle frame implements it to be opened.
+class OpenPuzzleTarget {
+public:
+    virtual ~OpenPuzzleTarget() = default;
+    /// Opens the puzzle; true when the prompt is no longer needed.
+    virtual bool openPuzzle() = 0;
+};
+
+class OpenTouchController : public engine::Component {
+public:
+    PuzzleType type = flowerPuzzle;
+    engine::Handle<FlowerController> flowerController;
+    /// The puzzle frame: a component implementing OpenPuzzleTarget, or one with a method "openPuzzle".
+    engine::Handle<engine::Component> puzzleController;
+    engine::Handle<BrokenFlowerController> brokenController;
+    engine::Handle<engine::ui::Image> image1;
+
+    void Awake() override;
+    void Update() override;
+
+    /// The press: opens the owner; destroys the prompt when the owner opened.
+    void MouseClick();
+    /// Called by the prompt's animation clips.
+    void setButtonState(int32_t newState);
+
+private:
+    engine::Handle<engine::Animator> openTouchAnim;
+    int32_t stickMappedPlayerId = 0;
+    bool buttonPause = false;
+    engine::Vec3 targetPos;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the world objects' component types and enums.
+void registerWorldTypes();
