@@ -629,6 +629,9 @@ void LevelPart::endLevel1() {
     auto result = std::make_shared<LevelSaveData>();
     result->maxFlowerBlossom = 8;
     result->starts.push_back(1);
+    // Finishing the first level passes it: a record with no pass would read as a level never
+    // played (achievements and the level select count passes).
+    result->levelPassedNum = 1;
     records[0] = result;
     if (Object* manager = Object::Find("GameDataManager"))
         if (auto* data = manager->GetComponent<GameDataManager>()) data->MenuSave(false, true);

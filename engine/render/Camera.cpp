@@ -234,7 +234,7 @@ void installRenderHooks() {
         FramePhase::Render, "render.world",
         [] {
             Renderer& r = Renderer::get();
-            if (!r.isReady()) return;
+            if (!r.isReady() || !r.frameWanted()) return;
             r.beginFrame();
             renderCameras();
         },

@@ -216,7 +216,11 @@ void drawCanvases() {
 
 void install() {
     Engine::addHook(
-        FramePhase::Render, "ui.canvases", [] { drawCanvases(); }, 100);
+        FramePhase::Render, "ui.canvases",
+        [] {
+            if (Renderer::get().frameWanted()) drawCanvases();
+        },
+        100);
 }
 
 void reset() {
