@@ -11,13 +11,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 echo "== build (warnings as errors)"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_WERROR=ON >/dev/null
+# Optimised without debug information: the benchmarks want speed, and CI wants short builds.
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DRB_WERROR=ON >/dev/null
 cmake --build build/test -j"$jobs"
 echo "== tests"
 ctest --test-dir build/test -j"$jobs" --output-on-failure --timeout 600
 
 echo "== sanitizer build"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DRB_WERROR=ON \
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRB_WERROR=ON \
   -DRB_SANITIZE=ON -DRB_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
 echo "== tests under sanitizers"

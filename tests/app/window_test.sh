@@ -9,6 +9,8 @@ if ! command -v xvfb-run >/dev/null; then
   echo "xvfb-run is missing (install xvfb); skipping"
   exit 77
 fi
+# The X and D-Bus client libraries keep a few allocations for the process's life.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
   "$game" --scene engine_selftest --frames 20 --screenshot "$out/shots" --every 10 --data-dir "$out/data" \
   > "$out/log" 2>&1 || { cat "$out/log"; exit 1; }
