@@ -1,0 +1,174 @@
+// The boot and scene flow with the shipped scenes: the director's first switch,
+// the title's single switch once the save is loaded, scene changes started from a
+// level scene without a director, and the splash's language rules.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/App.hpp"
+#include "core/Const.hpp"
+#include "core/SplashController.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/data/Assets.hpp"
+#include "engine/data/Files.hpp"
+#include "engine/input/Device.hpp"
+#include "engine/input/Inject.hpp"
+#include "engine/input/Input.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BootFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_ = fs::temp_directory_path() / ("rb-boot-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data_);
+        engine::Paths::init(data_.string());
+        engine::assets().locate("", "");
+        app::registerAll();
+        engine::Engine::reset();
+        Const::resetForTests();
+        engine::log::setEchoLevel(engine::LogLevel::Error);
+        asked_.clear();
+        engine::SceneManager::onMissingScene = [this](const std::string& n) { asked_.push_back(n); };
+    }
+    void TearDown() override {
+        engine::SceneManager::onMissingScene = nullptr;
+        engine::device::setSystemLanguage(engine::SystemLanguage::Unknown);
+        engine::Engine::reset();
+        fs::remove_all(data_);
+    }
+    void start(const std::string& scene) {
+        Const::OnBeforeSceneLoadRuntimeMethod();
+        ASSERT_NE(engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive), nullptr);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Engine::frame(1.0f / 30.0f);
+    }
+    /// Runs until the named scene is active, at most `limit` frames; the frames it took.
+    int until(const std::string& scene, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            engine::Scene* s = engine::SceneManager::GetActiveScene();
+            if (s && s->name() == scene) return i;
+            frames(1);
+        }
+        return -1;
+    }
+    fs::path data_;
+    std::vector<std::string> asked_;
+    engine::log::Capture logs;
+};
+
+TEST_F(BootFlow, FromTheRootSceneToTheTitleAndOnAtTheFirstInput) {
+    start("DirectorScene");
+    EXPECT_TRUE(logs.contains("Before scene loaded"));
+    EXPECT_TRUE(logs.contains("Version 0.1.0"));
+    int logo = until("Logo0", 30);
+    ASSERT_GE(logo, 0);
+    EXPECT_NE(engine::Object::Find("splash"), nullptr);
+    int title = until("LogoScene", 200);
+    ASSERT_GE(title, 0);
+    EXPECT_EQ(engine::Object::Find("splash"), nullptr);
+    EXPECT_EQ(engine::SceneManager::sceneCount(), 2);  // the root stays, the logo went
+    frames(30);
+    EXPECT_EQ(logs.count("Load exception:"), 1);
+    EXPECT_TRUE(Const::isSaveLoaded);
+    EXPECT_TRUE(asked_.empty());
+
+    // The first key press asks for the title menu, once.
+    engine::input::inject::keyDown("Space");
+    frames(1);
+    engine::input::inject::keyUp("Space");
+    frames(5);
+    engine::input::inject::keyDown("Space");
+    frames(1);
+    engine::input::inject::keyUp("Space");
+    frames(60);
+    if (engine::SceneManager::exists("LevelSelectScene2")) {
+        EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "LevelSelectScene2");
+    } else {
+        EXPECT_EQ(asked_, (std::vector<std::string>{"LevelSelectScene2"}));
+    }
+}
+
+TEST_F(BootFlow, TheTitleIgnoresInputUntilTheSaveIsLoaded) {
+    start("LogoScene");
+    // The manager wakes with the scene and loads the save at once; undo that to hold the gate.
+    Const::isSaveLoaded = false;
+    engine::input::inject::keyDown("Space");
+    frames(2);
+    engine::input::inject::keyUp("Space");
+    frames(40);
+    EXPECT_EQ(Const::nextSceneName, "");
+    Const::isSaveLoaded = true;
+    engine::input::inject::keyDown("Return");
+    frames(2);
+    engine::input::inject::keyUp("Return");
+    frames(2);
+    engine::input::inject::keyDown("Return");
+    frames(2);
+    engine::input::inject::keyUp("Return");
+    frames(60);
+    EXPECT_EQ(Const::nextSceneName, "LevelSelectScene2");
+    // Without a director (started from the title) the root scene came in to do the switch.
+    EXPECT_NE(engine::SceneManager::GetSceneByName("DirectorScene"), nullptr);
+}
+
+TEST_F(BootFlow, ALevelSceneStartedDirectlyStillSwitchesThroughTheDirector) {
+    start("level1_part1");
+    frames(10);
+    EXPECT_EQ(Const::director, nullptr);
+    Const::loadNextScene("level1_part2", false);
+    frames(1);
+    ASSERT_NE(engine::SceneManager::GetSceneByName("DirectorScene"), nullptr);
+    // Two scenes were loaded when the director started: it does not load its first scene.
+    int reached = until("level1_part2", 120);
+    ASSERT_GE(reached, 25) << "the white fade takes a second of real time";
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("level1_part1"), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("Logo0"), nullptr);
+}
+
+TEST_F(BootFlow, SplashFollowsTheSystemLanguage) {
+    struct Case {
+        const char* name;
+        engine::SystemLanguage language;
+        bool onlyForChinese;
+        const char* cnNext;
+        float waitFrames;  // frames before the switch starts, about
+        const char* target;
+    };
+    const Case cases[] = {
+        {"plain splash waits", engine::SystemLanguage::English, false, "", 90, "LogoScene"},
+        {"Chinese-only splash on another system goes at once", engine::SystemLanguage::English, true, "", 0,
+         "LogoScene"},
+        {"Chinese Simplified system takes the Chinese scene", engine::SystemLanguage::ChineseSimplified, true,
+         "TapTapScene", 90, "TapTapScene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::reset();
+        Const::resetForTests();
+        engine::device::setSystemLanguage(c.language);
+        engine::Scene* s = engine::SceneManager::CreateScene("splash-test");
+        engine::Object* o = engine::Object::create("Splash", s);
+        o->SetActive(false);
+        auto& splash = o->AddComponent<SplashController>();
+        splash.waitTime = 3;
+        splash.nextScene = "LogoScene";
+        splash.cnNextScene = c.cnNext;
+        splash.onlyForChinese = c.onlyForChinese;
+        o->SetActive(true);
+        int frame = 0;
+        for (; frame < 150 && Const::nextSceneName.empty(); ++frame) frames(1);
+        // No camera mask here, so the name is handed over as soon as the wait ends.
+        EXPECT_NEAR(frame, c.waitFrames, 4);
+        EXPECT_EQ(Const::nextSceneName, c.target);
+    }
+}
+
+}  // namespace
