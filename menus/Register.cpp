@@ -6,13 +6,24 @@
 #include "engine/render/Sprite.hpp"
 #include "menus/GameCommonController.hpp"
 #include "menus/LanguageManager.hpp"
+#include "menus/MenuCanvasLayout.hpp"
 #include "menus/MenuConfirmController.hpp"
+#include "menus/MenuLevelController.hpp"
 #include "menus/MenuMainController.hpp"
 #include "menus/MenuMainController2.hpp"
 #include "menus/MenuPageBase.hpp"
+#include "menus/MenuPlaceholderPages.hpp"
 #include "menus/MenuSubController.hpp"
+#include "menus/MenuSubLevelSelect.hpp"
+#include "menus/MenuTitleLogo.hpp"
 #include "menus/MenuType.hpp"
 #include "menus/OverseasSwitchImage.hpp"
+#include "menus/PauseController.hpp"
+#include "menus/ResultMenuController.hpp"
+#include "menus/ContinuController.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 
 using engine::TypeBuilder;
 
@@ -95,6 +106,61 @@ void reflectOverseas(TypeBuilder<OverseasSwitchImage>& t) {
     t.field("OverseasSprite", &OverseasSwitchImage::OverseasSprite);
 }
 
+void reflectLevelPages(TypeBuilder<MenuLevelController>& t) {
+    t.base<MenuPageBase>()
+        .field("levellock", &MenuLevelController::levellock)
+        .field("stars", &MenuLevelController::stars)
+        .field("whiteStar", &MenuLevelController::whiteStar)
+        .field("yellowStar", &MenuLevelController::yellowStar)
+        .field("needUpdateColor", &MenuLevelController::needUpdateColor)
+        .field("dontUpdateLevel", &MenuLevelController::dontUpdateLevel);
+}
+
+void reflectLevelGrid(TypeBuilder<MenuSubLevelSelect>& t) {
+    t.base<MenuSubController>()
+        .field("whiteStar", &MenuSubLevelSelect::whiteStar)
+        .field("yellowStar", &MenuSubLevelSelect::yellowStar)
+        .field("levellock", &MenuSubLevelSelect::levellock)
+        .field("stars", &MenuSubLevelSelect::stars)
+        .field("label", &MenuSubLevelSelect::label)
+        .field("oldIndex", &MenuSubLevelSelect::oldIndex);
+}
+
+void reflectPlaceholderPages(TypeBuilder<MenuPlaceholderPages>& t) { t.base<MenuPageBase>(); }
+
+void reflectTitleLogo(TypeBuilder<MenuTitleLogo>& t) {
+    t.field("row", &MenuTitleLogo::row).field("fadeSpeed", &MenuTitleLogo::fadeSpeed);
+}
+
+void reflectPause(TypeBuilder<PauseController>& t) {
+    t.field("pauseMenu", &PauseController::pauseMenu)
+        .field("pauseButton", &PauseController::pauseButton)
+        .field("currentState", &PauseController::currentState)
+        .field("currentPuzzle", &PauseController::currentPuzzle)
+        .method("setPause", &PauseController::setPause)
+        .method("togglePause", &PauseController::togglePause);
+    t.single();
+}
+
+void reflectResult(TypeBuilder<ResultMenuController>& t) {
+    t.field("progressBar", &ResultMenuController::progressBar)
+        .field("progressLine", &ResultMenuController::progressLine)
+        .field("percent", &ResultMenuController::percent)
+        .field("stars", &ResultMenuController::stars)
+        .field("puzzles", &ResultMenuController::puzzles)
+        .field("allPuzzles", &ResultMenuController::allPuzzles)
+        .field("whiteStar", &ResultMenuController::whiteStar)
+        .field("yellowStar", &ResultMenuController::yellowStar)
+        .field("nextSceneName", &ResultMenuController::nextSceneName)
+        .field("percentValue", &ResultMenuController::percentValue)
+        .field("currentPercent", &ResultMenuController::currentPercent)
+        .field("isStart", &ResultMenuController::isStart)
+        .method("StartProgress", &ResultMenuController::StartProgress);
+    t.single();
+}
+
+void reflectContinu(TypeBuilder<ContinuController>& t) { t.method("Active", &ContinuController::Active); }
+
 }  // namespace
 
 void registerMenuTypes() {
@@ -105,8 +171,16 @@ void registerMenuTypes() {
     types.add<MenuPageBase>("MenuPageBase", reflectPageBase);
     types.add<MenuSubController>("MenuSubController", reflectSubController);
     types.add<MenuConfirmController>("MenuConfirmController", reflectConfirm);
+    types.add<MenuLevelController>("MenuLevelController", reflectLevelPages);
+    types.add<MenuSubLevelSelect>("MenuSubLevelSelect", reflectLevelGrid);
+    types.add<MenuPlaceholderPages>("MenuPlaceholderPages", reflectPlaceholderPages);
+    types.add<MenuTitleLogo>("MenuTitleLogo", reflectTitleLogo);
+    types.add<MenuCanvasLayout>("MenuCanvasLayout", [](TypeBuilder<MenuCanvasLayout>&) {});
     types.add<GameCommonController>("GameCommonController", reflectCommon);
     types.add<OverseasSwitchImage>("OverseasSwitchImage", reflectOverseas);
+    types.add<PauseController>("PauseController", reflectPause);
+    types.add<ResultMenuController>("ResultMenuController", reflectResult);
+    types.add<ContinuController>("ContinuController", reflectContinu);
 
     Const::textLookup = [](const std::string& key) { return LanguageManager::inst().GetValue(key); };
     Const::loadLanguage = [](engine::SystemLanguage language) {

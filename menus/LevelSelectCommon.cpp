@@ -1,0 +1,63 @@
+#include "menus/LevelSelectCommon.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/Const.hpp"
+#include "core/GameDataManager.hpp"
+#include "core/GameSaveData.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Image.hpp"
+#include "menus/LevelScenes.hpp"
+
+namespace level_select {
+
+void tintCamera(int32_t level) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera || level < 0 || level >= static_cast<int32_t>(Const::LevelColor.size())) return;
+    engine::Handle<engine::Camera> h(camera);
+    engine::tween::killTarget(camera);
+    engine::tween::to([h] { return h ? h->backgroundColor : engine::Color(); },
+                      [h](engine::Color c) {
+                          if (h) h->backgroundColor = c;
+                      },
+                      Const::LevelColor[static_cast<size_t>(level)], kColourFade)
+        .setUpdate(true)
+        .setTarget(camera)
+        .setLink([h] { return static_cast<bool>(h); });
+}
+
+void chooseLevel(int32_t level) {
+    engine::Object* manager = engine::Object::Find("GameDataManager");
+    if (!manager) return;
+    if (auto* data = manager->GetComponent<GameDataManager>()) data->levelNumber = level;
+}
+
+void startLevel(int32_t level) {
+    std::string scene = levelSceneName(level);
+    if (scene.empty()) return;
+    GameSaveData::current.levelTempData = std::make_shared<LevelSaveData>();
+    Const::loadNextScene(scene, true);
+}
+
+void dressEntry(const Entry& entry, LevelEntryState state, int32_t levelNumber, size_t wonCount,
+                const std::shared_ptr<engine::Sprite>& whiteStar, const std::shared_ptr<engine::Sprite>& yellowStar) {
+    if (entry.lock) entry.lock->SetActive(state == LevelEntryState::Locked);
+    if (state == LevelEntryState::Locked) {
+        for (engine::Object* star : entry.stars) star->SetActive(false);
+        return;
+    }
+    if (state != LevelEntryState::Played) return;
+    for (size_t f = 0; f < entry.stars.size(); ++f) {
+        engine::Object* star = entry.stars[f];
+        star->SetActive(true);
+        StarPicture picture = starPicture(levelNumber, static_cast<int32_t>(f), wonCount);
+        if (picture == StarPicture::Keep) continue;
+        auto* image = star->GetComponent<engine::ui::Image>();
+        if (!image) throw std::runtime_error("star '" + star->name() + "' has no image");
+        image->sprite = picture == StarPicture::White ? whiteStar : yellowStar;
+    }
+}
+
+}  // namespace level_select
