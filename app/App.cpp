@@ -170,6 +170,7 @@ int run(const Options& o, const std::string& executable) {
     if (o.autoplay) Autopilot::install();
     Const::OnBeforeSceneLoadRuntimeMethod();
     if (!engine::SceneManager::LoadScene(start, engine::LoadSceneMode::Additive)) {
+        engine::Engine::reset();
         stopPlatform();
         return fail("scene '" + start + "' could not be loaded (see the log)");
     }
@@ -183,8 +184,9 @@ int run(const Options& o, const std::string& executable) {
         ++frame;
     }
     int code = engine::Engine::exitCode();
-    stopPlatform();
+    // Scenes go before the platform: their components release textures and voices.
     engine::Engine::reset();
+    stopPlatform();
     engine::log::info("Riverbloom stopped after " + std::to_string(frame) + " frames");
     return code;
 }

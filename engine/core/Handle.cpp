@@ -13,9 +13,11 @@ struct Slots {
     std::vector<uint32_t> free;
 };
 
+// Never destroyed: objects kept until static destruction (kept-across-scenes ones
+// in a run that exits early) still release their slots safely.
 Slots& slots() {
-    static Slots s;
-    return s;
+    static Slots* s = new Slots;
+    return *s;
 }
 
 }  // namespace
