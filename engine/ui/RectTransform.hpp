@@ -20,6 +20,8 @@ public:
 
     /// The rect in its own local space (origin at the pivot, y up), canvas units.
     Rect rect() const;
+    /// Lays itself out at once, so behaviours that read positions in Start see real ones.
+    void Awake() override { apply(); }
     /// Writes the fields into the Transform's local position now, ancestors first (drawing and hit
     /// tests do it anyway). A local position that code changed since the last write moves
     /// anchoredPosition along.
