@@ -2,49 +2,22 @@
 
 #include <algorithm>
 
-#include "core/Register.hpp"
-#include "engine/anim/Register.hpp"
-#include "engine/audio/Register.hpp"
+#include "app/App.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/data/SceneLoader.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/input/Register.hpp"
-#include "engine/physics/Register.hpp"
-#include "engine/render/Register.hpp"
-#include "engine/tween/Register.hpp"
-#include "engine/ui/Register.hpp"
-#include "fish/Register.hpp"
-#include "input/Register.hpp"
-#include "level/Register.hpp"
 #include "world/FlowerController.hpp"
-#include "world/Register.hpp"
 
 namespace level_test {
 
 using engine::AnimatorParameterType;
 
 void LevelScene::SetUp() {
-    static bool registered = false;
-    if (!registered) {
+    static const bool registered = [] {
         engine::assets().setRoot(RB_SOURCE_ASSETS);
-        engine::installDataLayer();
-        engine::installTweens();
-        engine::input::init(engine::assets().root());
-        engine::input::install();
-        engine::registerInputTypes();
-        engine::registerAudioTypes();
-        engine::registerRenderTypes();
-        engine::installRenderHooks();
-        engine::registerUiTypes();
-        engine::registerAnimTypes();
-        engine::registerPhysicsTypes();
-        registerCoreTypes();
-        registerInputGameTypes();
-        registerWorldTypes();
-        registerFishTypes();
-        registerLevelTypes();
-        registered = true;
-    }
+        app::registerAll();
+        return true;
+    }();
+    (void)registered;
     EngineTest::SetUp();
     Const::resetForTests();
     MenuInput::resetForTests();
