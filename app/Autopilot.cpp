@@ -176,6 +176,14 @@ void Autopilot::playTitle() {
     goal_ = "press a button on the title screen";
 }
 
+void Autopilot::playMenu() {
+    // The row opens on the level pages, which open on the next level to play: confirming
+    // twice starts it.
+    stick({});
+    tapAction();
+    goal_ = "choose the next level in the title menu";
+}
+
 void Autopilot::playLevel() {
     Object* fishObject = Object::Find("#fish_zhuyu/#fish_zhuyu");
     FishController* main = fishObject ? fishObject->GetComponent<FishController>() : nullptr;
@@ -294,6 +302,8 @@ void Autopilot::tick() {
     if (scene_.empty()) return;
     if (scene_ == "LogoScene")
         playTitle();
+    else if (scene_ == "LevelSelectScene2")
+        playMenu();
     else if (scene_ == "Logo0")
         stick({});
     else {

@@ -35,6 +35,7 @@ private:
     void sceneLoaded(const std::string& name);
     void buildGrid();
     void playTitle();
+    void playMenu();
     void playLevel();
     /// Steers towards a world point along a path; true when within `radius`.
     bool steerTo(engine::Vec2 target, float radius, const std::string& goal);

@@ -48,3 +48,24 @@ TEST(Playthrough, TheAutopilotFinishesLevelOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Playthrough, FromTheBootThroughTheTitleAndMenuIntoLevelOne) {
+    fs::path data = fs::temp_directory_path() / ("rb-playthrough-boot-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 3;
+    o.frames = 60000;
+    o.dataDir = data.string();
+    engine::log::Capture logs;
+    EXPECT_EQ(app::run(o, ""), 0);
+    for (const char* scene : {"Logo0", "LogoScene", "LevelSelectScene2", "level1_part1", "level1_part3"})
+        EXPECT_TRUE(logs.contains(std::string("autoplay: entered scene ") + scene)) << scene;
+    EXPECT_TRUE(logs.contains("autoplay: end of available content at level2"));
+    fs::remove_all(data);
+}
+
+}  // namespace
