@@ -21,6 +21,24 @@
 #include "menus/PauseController.hpp"
 #include "menus/ResultMenuController.hpp"
 #include "menus/ContinuController.hpp"
+#include "menus/LanguagePages.hpp"
+#include "menus/MenuSubLanguageSelect.hpp"
+#include "menus/MenuSubPuzzleGalary.hpp"
+#include "menus/MenuSubSkinGalary.hpp"
+#include "menus/PuzzlePages.hpp"
+#include "menus/PuzzleShowController.hpp"
+#include "menus/SkinPages.hpp"
+#include "menus/AboutMenuController.hpp"
+#include "menus/AboutCreditsRoll.hpp"
+#include "menus/FadeMask.hpp"
+#include "menus/MaskRender.hpp"
+#include "menus/UpdateMask.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "menus/VideoController.hpp"
+#include "engine/video/VideoPlayer.hpp"
+#include "engine/ui/RawImage.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -159,7 +177,111 @@ void reflectResult(TypeBuilder<ResultMenuController>& t) {
     t.single();
 }
 
+void reflectVideo(TypeBuilder<VideoController>& t) {
+    t.field("videoPlayer", &VideoController::videoPlayer)
+        .field("videoPlayerButton", &VideoController::videoPlayerButton)
+        .field("audioSource", &VideoController::audioSource)
+        .field("soundImage", &VideoController::soundImage)
+        .field("close", &VideoController::close)
+        .field("open", &VideoController::open)
+        .field("focusBack_1", &VideoController::focusBack_1)
+        .field("focusBack_2", &VideoController::focusBack_2)
+        .field("menuMainController", &VideoController::menuMainController)
+        .field("mIsMainMenu", &VideoController::mIsMainMenu)
+        .field("menuPageBase", &VideoController::menuPageBase)
+        .field("ui_close", &VideoController::ui_close)
+        .field("ui_sound", &VideoController::ui_sound)
+        .field("showPicture", &VideoController::showPicture)
+        .field("sound", &VideoController::sound)
+        .field("on_off", &VideoController::on_off)
+        .field("fishImage", &VideoController::fishImage)
+        .field("isOpen", &VideoController::isOpen)
+        .field("isClick", &VideoController::isClick)
+        .field("isAnim", &VideoController::isAnim)
+        .field("changeTime", &VideoController::changeTime)
+        .field("swimTime", &VideoController::swimTime)
+        .field("pos1", &VideoController::pos1)
+        .field("pos2", &VideoController::pos2)
+        .field("pos3", &VideoController::pos3)
+        .field("storeUrl", &VideoController::storeUrl)
+        .method("JumpToStore", &VideoController::JumpToStore)
+        .method("AudioSound", &VideoController::AudioSound)
+        .method("CloseWindow", &VideoController::CloseWindow)
+        .method("ChangeImage", &VideoController::ChangeImage)
+        .method("EnterLittleButton", &VideoController::EnterLittleButton)
+        .method("ShowOrHideLittleButtons", &VideoController::ShowOrHideLittleButtons)
+        .method("FishForward", &VideoController::FishForward)
+        .method("ShowImage", &VideoController::ShowImage)
+        .method("CloseImage", &VideoController::CloseImage)
+        .method("FishBack", &VideoController::FishBack)
+        .method("ClosePictureAndPlayVideo", &VideoController::ClosePictureAndPlayVideo)
+        .method("UIAppear", &VideoController::UIAppear)
+        .method("UIDisappear", &VideoController::UIDisappear);
+}
+
+void reflectAbout(TypeBuilder<AboutMenuController>& t) {
+    t.field("isClose", &AboutMenuController::isClose).field("moveDistance", &AboutMenuController::moveDistance);
+}
+
+void reflectCreditsRoll(TypeBuilder<AboutCreditsRoll>& t) {
+    t.field("pixelsPerUnit", &AboutCreditsRoll::pixelsPerUnit);
+}
+
+void reflectFadeMask(TypeBuilder<FadeMask>& t) {
+    t.field("image", &FadeMask::image).method("Fade", &FadeMask::Fade);
+}
+
+void reflectMaskRender(TypeBuilder<MaskRender>& t) {
+    t.field("sr", &MaskRender::sr)
+        .field("maskCamera", &MaskRender::maskCamera)
+        .field("material", &MaskRender::material)
+        .field("color", &MaskRender::color)
+        .method("becomeWhite", &MaskRender::becomeWhite);
+}
+
+void reflectUpdateMask(TypeBuilder<UpdateMask>& t) {
+    t.field("mainCamera", &UpdateMask::mainCamera)
+        .field("thunderSprite", &UpdateMask::thunderSprite)
+        .field("lighteningImage", &UpdateMask::lighteningImage);
+}
+
 void reflectContinu(TypeBuilder<ContinuController>& t) { t.method("Active", &ContinuController::Active); }
+
+void reflectPuzzlePages(TypeBuilder<MenuPuzzleController>& t) {
+    t.base<MenuPageBase>().field("isBig", &MenuPuzzleController::isBig);
+}
+
+void reflectPuzzleGrid(TypeBuilder<MenuSubPuzzleGalary>& t) {
+    t.base<MenuSubController>()
+        .field("puzzleShow", &MenuSubPuzzleGalary::puzzleShow)
+        .field("puzzleImages", &MenuSubPuzzleGalary::puzzleImages);
+}
+
+void reflectPuzzleShow(TypeBuilder<PuzzleShowController>& t) {
+    t.field("puzzleGalary", &PuzzleShowController::puzzleGalary)
+        .field("labelStory", &PuzzleShowController::labelStory)
+        .field("images", &PuzzleShowController::images)
+        .field("bigPuzzles", &PuzzleShowController::bigPuzzles)
+        .method("LoadPuzzle", &PuzzleShowController::LoadPuzzle);
+}
+
+void reflectSkinPages(TypeBuilder<MenuSkinController>& t) {
+    t.base<MenuPageBase>().field("mainFish", &MenuSkinController::mainFish);
+}
+
+void reflectSkinGrid(TypeBuilder<MenuSubSkinGalary>& t) {
+    t.base<MenuSubController>().field("levellock", &MenuSubSkinGalary::levellock);
+}
+
+void reflectLanguagePages(TypeBuilder<MenuLangController>& t) {
+    t.base<MenuPageBase>()
+        .field("langArray", &MenuLangController::langArray)
+        .field("maxOptionCount", &MenuLangController::maxOptionCount)
+        .field("filter", &MenuLangController::filter)
+        .field("tmpUI", &MenuLangController::tmpUI);
+}
+
+void reflectLanguageGrid(TypeBuilder<MenuSubLanguageSelect>& t) { t.base<MenuSubController>(); }
 
 }  // namespace
 
@@ -181,6 +303,19 @@ void registerMenuTypes() {
     types.add<PauseController>("PauseController", reflectPause);
     types.add<ResultMenuController>("ResultMenuController", reflectResult);
     types.add<ContinuController>("ContinuController", reflectContinu);
+    types.add<MenuPuzzleController>("MenuPuzzleController", reflectPuzzlePages);
+    types.add<MenuSubPuzzleGalary>("MenuSubPuzzleGalary", reflectPuzzleGrid);
+    types.add<PuzzleShowController>("PuzzleShowController", reflectPuzzleShow);
+    types.add<MenuSkinController>("MenuSkinController", reflectSkinPages);
+    types.add<MenuSubSkinGalary>("MenuSubSkinGalary", reflectSkinGrid);
+    types.add<MenuLangController>("MenuLangController", reflectLanguagePages);
+    types.add<MenuSubLanguageSelect>("MenuSubLanguageSelect", reflectLanguageGrid);
+    types.add<VideoController>("VideoController", reflectVideo);
+    types.add<AboutMenuController>("AboutMenuController", reflectAbout);
+    types.add<AboutCreditsRoll>("AboutCreditsRoll", reflectCreditsRoll);
+    types.add<FadeMask>("FadeMask", reflectFadeMask);
+    types.add<MaskRender>("MaskRender", reflectMaskRender);
+    types.add<UpdateMask>("UpdateMask", reflectUpdateMask);
 
     Const::textLookup = [](const std::string& key) { return LanguageManager::inst().GetValue(key); };
     Const::loadLanguage = [](engine::SystemLanguage language) {

@@ -1,0 +1,54 @@
+#include "menus/AboutMenuController.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Const.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "input/MenuInput.hpp"
+#include "menus/MenuTweens.hpp"
+
+namespace {
+// Long enough to outlast anyone reading the credits; the camera then parks at the start.
+constexpr int kScrollLoops = 9999;
+constexpr float kScrollSeconds = 60;
+}  // namespace
+
+void AboutMenuController::Start() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    camera->backgroundColor = Const::LevelColor[0];
+    engine::Handle<engine::Object> cam(camera->gameObject());
+    scroll_ = engine::tween::to([cam] { return cam ? cam->transform().position().x : 0.0f; },
+                                [cam](float x) {
+                                    if (!cam) return;
+                                    engine::Vec3 p = cam->transform().position();
+                                    cam->transform().setPosition({x, p.y, p.z});
+                                },
+                                moveDistance, kScrollSeconds)
+                  .setEase(engine::Ease::Linear)
+                  .setLoops(kScrollLoops, engine::LoopType::Restart)
+                  .setLink([cam] { return static_cast<bool>(cam); })
+                  .onComplete([cam] {
+                      if (cam) cam->transform().setPosition({-12, 0, -1});
+                  });
+}
+
+void AboutMenuController::Update() {
+    if (isClose) return;
+    MenuInput& input = MenuInput::inst();
+    engine::Time::timeScale = std::min(std::fabs(input.xAxis), 1.0f) + 1;
+    InputType key = input.GetInput(0);
+    if (key == InputType::button0Down || key == InputType::button1Down) leave();
+}
+
+void AboutMenuController::leave() {
+    menu_tweens::fadeOutMusic();
+    engine::Time::timeScale = 1;
+    Const::loadNextScene("LevelSelectScene2", true);
+    isClose = true;
+}
+
+void AboutMenuController::OnDestroy() { scroll_.kill(); }

@@ -1,0 +1,135 @@
+#include "menus/SkinPages.hpp"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "core/Const.hpp"
+#include "core/GameSaveData.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Image.hpp"
+#include "fish/FishController.hpp"
+#include "input/MenuInput.hpp"
+#include "menus/MenuTweens.hpp"
+
+using engine::Object;
+
+namespace {
+constexpr float kTint = 1.0f;  // seconds: the tester eases towards the skin colour
+constexpr float kMarkFade = 0.2f;
+
+Object* childNamed(Object& parent, const char* name) {
+    engine::Transform* t = parent.transform().find(name);
+    return t ? &t->gameObject() : nullptr;
+}
+
+template <class G>
+engine::Tween tweenColor(G& graphic, engine::Color target) {
+    engine::Handle<G> h(graphic);
+    return engine::tween::to([h] { return h ? h->color : engine::Color(); },
+                             [h](engine::Color c) {
+                                 if (h) h->color = c;
+                             },
+                             target, kTint)
+        .setUpdate(true)
+        .setTarget(&graphic)
+        .setLink([h] { return static_cast<bool>(h); });
+}
+}  // namespace
+
+void MenuSkinController::Start() {
+    MenuPageBase::Start();
+    nodes.clear();
+    float width = menu_tweens::screenWidth();
+    for (int i = 1;; ++i) {
+        engine::Transform* t = transform().find("skin_" + std::to_string(i));
+        if (!t) break;
+        nodes.emplace_back(&t->gameObject());
+        engine::Vec3 p = t->position();
+        t->setPosition({width, p.y, p.z});
+        t->setLocalScale({0, 0, 0});
+    }
+    if (Const::isSaveLoaded) setUpPages();
+    mainFish = childNamed(gameObject(), "skin_tester");
+}
+
+void MenuSkinController::setUpPages() {
+    const GameSaveData& save = GameSaveData::current;
+    try {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            Object* p = nodes[i].get();
+            if (!p) continue;
+            bool locked = save.skinUnlock.at(i) < 1;
+            if (Object* lock = childNamed(*p, "Lock")) lock->SetActive(locked);
+            if (Object* mark = childNamed(*p, "focus"))
+                mark->SetActive(static_cast<int32_t>(i) == save.currentSkinId);
+        }
+    } catch (const std::exception& e) {
+        engine::log::error(std::string("skin exception: ") + e.what());
+    }
+}
+
+void MenuSkinController::Update() {
+    MenuPageBase::Update();
+    if (!isInFocus) return;
+    if (Object* fish = mainFish.get()) {
+        if (auto* controller = fish->GetComponent<FishController>())
+            controller->destinationType = dtPatrol;
+        else
+            idleSwim(*fish);
+    }
+    tintTester();
+    if (MenuInput::inst().GetInput(0) == InputType::button1Down) chooseSkin();
+}
+
+void MenuSkinController::idleSwim(Object& fish) {
+    // A picture of a fish on the page (no physics fish) drifts and sways on real time instead.
+    if (!hasTesterHome_) {
+        testerHome_ = fish.transform().position();
+        hasTesterHome_ = true;
+    }
+    float t = engine::Time::unscaledTime;
+    float h = menu_tweens::screenHeight() / 1080.0f;
+    fish.transform().setPosition(
+        testerHome_ + engine::Vec3{std::sin(t * 0.9f) * 18.0f * h, std::sin(t * 1.7f) * 9.0f * h, 0});
+    fish.transform().setRotation(std::sin(t * 1.7f + 0.6f) * 4.0f);
+}
+
+void MenuSkinController::tintTester() {
+    Object* fish = mainFish.get();
+    if (!fish || currentIndex < 0 || currentIndex >= static_cast<int32_t>(Const::FishColor.size())) return;
+    engine::Color target = Const::FishColor[static_cast<size_t>(currentIndex)];
+    // The tint restarts towards the browsed skin's colour; while it runs towards the same
+    // colour it is left alone, since a tween replaced every frame would never get to move.
+    if (tint_.isActive() && tintTarget_ == target) return;
+    tint_.kill();
+    tintTarget_ = target;
+    if (auto* sprite = fish->GetComponent<engine::SpriteRenderer>()) {
+        engine::tween::killTarget(sprite);
+        tint_ = tweenColor(*sprite, target);
+    } else if (auto* image = fish->GetComponent<engine::ui::Image>()) {
+        engine::tween::killTarget(image);
+        tint_ = tweenColor(*image, target);
+    }
+}
+
+void MenuSkinController::chooseSkin() {
+    GameSaveData& save = GameSaveData::current;
+    if (currentIndex < 0 || currentIndex >= static_cast<int32_t>(save.skinUnlock.size())) return;
+    if (save.skinUnlock[static_cast<size_t>(currentIndex)] <= 0) return;
+    for (const auto& h : nodes)
+        if (Object* p = h.get())
+            if (Object* mark = childNamed(*p, "focus")) mark->SetActive(false);
+    save.currentSkinId = currentIndex;
+    Object* p = page(currentIndex);
+    Object* mark = p ? childNamed(*p, "focus") : nullptr;
+    if (!mark) return;
+    mark->SetActive(true);
+    if (auto* image = menu_tweens::imageOf(mark)) {
+        image->color = engine::Color(1, 1, 1, 0);
+        menu_tweens::fade(*image, 1, kMarkFade);
+    }
+}
