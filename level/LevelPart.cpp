@@ -128,6 +128,13 @@ const std::vector<std::string> kLevel301Talk = {
 };
 const std::vector<std::string> kNoTalk = {""};
 
+// The subtitles set from code; like every shown text, each is also its translation key.
+const std::string kFindExit = "找到出口";
+const std::string kFindLittleFish = "找到小鱼";
+const std::string kColourRule = "用相同颜色的鱼，开启对应颜色的花";
+const std::string kOpenFourFlowers = "开启附近的四朵花";
+const std::string kOpenMore = "我们再去多开几朵吧";
+
 }  // namespace
 
 // ---- creation and the frame ----
@@ -212,7 +219,7 @@ void LevelPart::updateStickLesson() {
         panel->SetTrigger("close");
         panel->gameObject().SetActive(true);
     }
-    Const::setSubtitle("找到出口");
+    Const::setSubtitle(kFindExit);
     if (Object* arrow = guideArrow.get())
         if (auto* sprite = arrow->GetComponent<engine::SpriteRenderer>()) {
             engine::Handle<engine::SpriteRenderer> h(sprite);
@@ -365,6 +372,16 @@ void LevelPart::doHint() {
     if (guideArrow && target) pointGuideArrow(*target);
 }
 
+const std::vector<std::string>& LevelPart::texts() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> out = {kFindExit, kFindLittleFish, kColourRule, kOpenFourFlowers, kOpenMore};
+        out.insert(out.end(), kLevel2Talk.begin(), kLevel2Talk.end());
+        out.insert(out.end(), kLevel301Talk.begin(), kLevel301Talk.end());
+        return out;
+    }();
+    return all;
+}
+
 const std::vector<std::string>& LevelPart::talkLines() const {
     if (levelNumber == 2 && partNumber == 6) return kLevel2Talk;
     if (levelNumber == 301 && partNumber == 5) return kLevel301Talk;
@@ -488,7 +505,7 @@ void LevelPart::Freedom() {
 // ---- openings ----
 
 void LevelPart::LevelPartStart() {
-    if (levelNumber == 101 && partNumber == 2) buildGateTour("#shouhu5", "我们再去多开几朵吧");
+    if (levelNumber == 101 && partNumber == 2) buildGateTour("#shouhu5", kOpenMore);
     if (levelNumber == 1 && partNumber == 2) buildLevel1Ending();
     buildCameraScript();
 }
@@ -598,12 +615,12 @@ void LevelPart::LevelStart() {
     if (levelNumber == 100 && partNumber == 1) {
         if (engine::Animator* panel = controlsPanel()) panel->SetTrigger("Joystick");
     } else if (levelNumber == 101 && partNumber == 1) {
-        Const::setSubtitle("找到小鱼");
+        Const::setSubtitle(kFindLittleFish);
     } else if (levelNumber == 1 && partNumber == 1) {
-        Const::setSubtitle("用相同颜色的鱼，开启对应颜色的花");
+        Const::setSubtitle(kColourRule);
         fadeSpriteMaterial(Object::Find("logo"), 0, 0.1f);
     } else if (levelNumber == 2 && partNumber == 1) {
-        Const::setSubtitle("开启附近的四朵花");
+        Const::setSubtitle(kOpenFourFlowers);
     }
 }
 

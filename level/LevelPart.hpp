@@ -100,6 +100,8 @@ public:
     static inline std::function<void()> openLevelGate;
     /// The controls panel: "caozuo" under the main camera, or null.
     engine::Animator* controlsPanel() const;
+    /// Every text the parts show from code (subtitles, talk lines): each is a translation key.
+    static const std::vector<std::string>& texts();
 
 protected:
     virtual void onButton1Down();

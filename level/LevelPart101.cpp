@@ -14,9 +14,8 @@ constexpr int32_t kWellDone = 8;
 
 }  // namespace
 
-void LevelPart101::Awake() {
-    LevelPart::Awake();
-    guideTextArray = {
+const std::vector<std::string>& LevelPart101::guideTexts() {
+    static const std::vector<std::string> guide = {
         "获得了黄鱼，去找黄花",
         "获得了红鱼，去找红花",
         "带黄鱼去开黄花",
@@ -27,6 +26,12 @@ void LevelPart101::Awake() {
         "很好，开启了第一个花朵",
         "非常棒！",
     };
+    return guide;
+}
+
+void LevelPart101::Awake() {
+    LevelPart::Awake();
+    guideTextArray = guideTexts();
     flagArray.assign(8, false);
 }
 

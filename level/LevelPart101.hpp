@@ -26,6 +26,8 @@ public:
     void Update() override;
     /// Shows guide text guideIndex; 7 is the flowers' "a flower blossomed" call.
     void playGuide(int32_t guideIndex);
+    /// The guide texts by index, as guideTextArray holds them: each is a translation key.
+    static const std::vector<std::string>& guideTexts();
 
 private:
     void showGuide(int32_t index, bool openCircle = false);
