@@ -15,7 +15,7 @@
 #include "fish/FishController.hpp"
 #include "fish/SmallFishController.hpp"
 #include "level/GamePlay.hpp"
-#include "level/LevelPart101.hpp"
+#include "level/LevelPartColourLesson.hpp"
 #include "world/CornerShadowController.hpp"
 #include "world/OpenTouchController.hpp"
 #include "world/WorldTweens.hpp"
