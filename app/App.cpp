@@ -24,6 +24,7 @@ namespace {
 // Headless frames last exactly this long, so a run with the same seed and input repeats.
 constexpr float kHeadlessFrameSeconds = 1.0f / 30.0f;
 constexpr const char* kBootScene = "DirectorScene";
+constexpr const char* kTitleScene = "LevelSelectScene2";
 
 bool parseInt(const std::string& text, long long min, long long max, long long& out) {
     const char* end = text.data() + text.size();
@@ -167,9 +168,17 @@ int run(const Options& o, const std::string& executable) {
     if (!startPlatform(o, headless)) return 2;
 
     engine::log::info("Riverbloom " RB_VERSION " starting at scene '" + start + "' (seed " + std::to_string(seed) + ")");
+    // A scene that a later release brings (the next level, say) must not leave a player on a
+    // black screen: back to the title. The autopilot replaces this with its own ending.
+    engine::SceneManager::onMissingScene = [](const std::string& name) {
+        if (name == kTitleScene || !engine::SceneManager::exists(kTitleScene)) return;
+        engine::log::warning("'" + name + "' is not in this build; back to the title");
+        Const::loadNextScene(kTitleScene, true);
+    };
     if (o.autoplay) Autopilot::install();
     Const::OnBeforeSceneLoadRuntimeMethod();
     if (!engine::SceneManager::LoadScene(start, engine::LoadSceneMode::Additive)) {
+        engine::SceneManager::onMissingScene = nullptr;
         engine::Engine::reset();
         stopPlatform();
         return fail("scene '" + start + "' could not be loaded (see the log)");
@@ -184,6 +193,7 @@ int run(const Options& o, const std::string& executable) {
         ++frame;
     }
     int code = engine::Engine::exitCode();
+    engine::SceneManager::onMissingScene = nullptr;
     // Scenes go before the platform: their components release textures and voices.
     engine::Engine::reset();
     stopPlatform();

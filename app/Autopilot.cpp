@@ -92,6 +92,7 @@ void Autopilot::sceneLoaded(const std::string& name) {
     grid_ = NavGrid();
     path_.clear();
     followers_ = blossoms_ = triggered_ = collected_ = 0;
+    resultSeen_ = false;
     progress("entered scene " + name);
 }
 
@@ -191,9 +192,15 @@ void Autopilot::playLevel() {
     if (Object* j = Object::Find("MainJoystick"))
         if (auto* joystick = j->GetComponent<engine::OnScreenJoystick>()) control = control && joystick->enable;
     if (!main || !control) {
-        // Camera tours, talks, titles and closings: let go of the stick and answer prompts.
+        // Camera tours, talks, titles and closings: let go of the stick and answer prompts. The
+        // result screen ignores the press until its bar has counted up, so keep pressing.
         stick({});
-        if (Const::gameState == gsTransition || Const::gameState == gsGame) tapAction();
+        Object* result = Object::Find("Canvas/ResultMenu");
+        if (result && !resultSeen_) {
+            resultSeen_ = true;
+            progress("the result screen is up");
+        }
+        if (Const::gameState == gsTransition || Const::gameState == gsGame || result) tapAction();
         goal_ = "wait for the scene (state " + std::to_string(static_cast<int>(Const::gameState)) + ")";
         return;
     }

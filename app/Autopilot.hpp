@@ -59,6 +59,7 @@ private:
     bool failed_ = false;
     float gridBuiltAt_ = -1e9f;
     int followers_ = 0, blossoms_ = 0, triggered_ = 0, collected_ = 0;
+    bool resultSeen_ = false;
 };
 
 }  // namespace app

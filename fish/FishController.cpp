@@ -275,6 +275,14 @@ void FishController::OnCollisionEnter2D(engine::Collision2D& collision) {
     GameDataManager::checkTrophy(kStoneTrophy);
 }
 
+void FishController::OnDisable() {
+    ringFade.kill();
+    ringFade2.kill();
+    for (engine::ui::Image* ring : {imageOf(circlePointer), imageOf(circlePointer2)})
+        if (ring) ring->color.a = 0;
+    circleIsShow = false;
+}
+
 void FishController::showCircle(bool show) {
     float alpha = show ? 1.0f : 0.0f;
     auto fade = [alpha](engine::Tween& running, const engine::Handle<engine::Object>& ringObject) {

@@ -80,6 +80,8 @@ public:
     void Awake() override;
     void FixedUpdate() override;
     void Update() override;
+    /// The ring lives on the canvas, not on the fish: it goes away with the fish.
+    void OnDisable() override;
     void OnCollisionEnter2D(engine::Collision2D& collision) override;
 
 private:

@@ -63,6 +63,10 @@ void ResultMenuController::Awake() {
             image->sprite = sprite;
     }
 
+    // The last hint of the level would otherwise stay under the panel.
+    if (engine::Transform* parent = transform().parent())
+        if (engine::Transform* subtitle = parent->find("Subtitle")) subtitle->gameObject().SetActive(false);
+
     engine::tween::sequence().setUpdate(true).appendCallback([] { Const::GoBlur(1); });
     Const::gameState = gsPause;
     if (Object* bgm = Object::Find("BGM"))

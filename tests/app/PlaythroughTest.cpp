@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/App.hpp"
 #include "core/SaveFormat.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/data/Files.hpp"
 
 namespace fs = std::filesystem;
@@ -27,6 +29,8 @@ TEST(Playthrough, TheAutopilotFinishesLevelOne) {
     engine::log::Capture logs;
     int code = app::run(o, "");
     EXPECT_EQ(code, 0);
+    EXPECT_TRUE(logs.contains("autoplay: the result screen is up"));
+    EXPECT_TRUE(logs.contains("autoplay: entered scene level1_end"));
     EXPECT_TRUE(logs.contains("autoplay: end of available content at level2"));
     for (const std::string& e : logs.errors()) {
         bool expected = e.find("Load exception:") != std::string::npos ||  // a fresh folder has no save
@@ -65,6 +69,37 @@ TEST(Playthrough, FromTheBootThroughTheTitleAndMenuIntoLevelOne) {
     for (const char* scene : {"Logo0", "LogoScene", "LevelSelectScene2", "level1_part1", "level1_part3"})
         EXPECT_TRUE(logs.contains(std::string("autoplay: entered scene ") + scene)) << scene;
     EXPECT_TRUE(logs.contains("autoplay: end of available content at level2"));
+    fs::remove_all(data);
+}
+
+}  // namespace
+
+namespace {
+
+// The logo's press asks for level 2, which this build does not have: the player lands on
+// the title instead of a black screen.
+TEST(Playthrough, AMissingNextSceneLeadsBackToTheTitle) {
+    fs::path data = fs::temp_directory_path() / ("rb-missing-next-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    fs::path timeline = data / "press.json";
+    // The closing needs a few seconds before it listens; then one press and release.
+    ASSERT_TRUE(engine::files::writeAtomic(
+        timeline, R"({"frames":[{"frame":400,"keyDown":["Space"]},{"frame":405,"keyUp":["Space"]}]})"));
+    app::Options o;
+    o.scene = "level1_end";
+    o.headless = true;
+    o.seed = 5;
+    o.frames = 900;
+    o.dataDir = data.string();
+    o.inputFile = timeline.string();
+    std::vector<std::string> loaded;
+    int id = engine::SceneManager::addSceneLoaded([&](engine::Scene& s) { loaded.push_back(s.name()); });
+    engine::log::Capture logs;
+    EXPECT_EQ(app::run(o, ""), 0);
+    engine::SceneManager::removeSceneLoaded(id);
+    EXPECT_TRUE(logs.contains("'level2' is not in this build; back to the title"));
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "LevelSelectScene2"), loaded.end());
     fs::remove_all(data);
 }
 
