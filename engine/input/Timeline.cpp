@@ -35,11 +35,19 @@ std::vector<KeyCode> keys(const Json& obj, std::string_view key, const std::stri
 TimelineFrame parseFrame(const Json& f, const std::string& path) {
     expectObject(
         f, path,
-        {"frame", "keyDown", "keyUp", "tap", "axes", "clearAxes", "touches", "buttons", "controllerAxes"});
+        {"frame", "mouse", "keyDown", "keyUp", "tap", "axes", "clearAxes", "touches", "buttons", "controllerAxes"});
     TimelineFrame out;
     const Json* frame = member(f, "frame");
     if (!frame) throw JsonError(childPath(path, "frame"), "missing");
     out.frame = readInt(*frame, childPath(path, "frame"), 0, 100000000);
+    if (const Json* mouse = member(f, "mouse")) {
+        std::string mpath = childPath(path, "mouse");
+        expectObject(*mouse, mpath, {"x", "y"});
+        for (const char* k : {"x", "y"})
+            if (!member(*mouse, k)) throw JsonError(childPath(mpath, k), "missing");
+        out.mouse = Vec2{readNumber((*mouse)["x"], childPath(mpath, "x")),
+                         readNumber((*mouse)["y"], childPath(mpath, "y"))};
+    }
     out.keyDown = keys(f, "keyDown", path);
     out.keyUp = keys(f, "keyUp", path);
     out.tap = keys(f, "tap", path);
@@ -118,6 +126,8 @@ TimelineFrame parseFrame(const Json& f, const std::string& path) {
 }
 
 void feed(const TimelineFrame& f) {
+    // The pointer moves first, so a click in the same frame lands where it points.
+    if (f.mouse) inject::mousePosition(*f.mouse);
     for (KeyCode k : f.keyDown) inject::keyDown(k);
     for (KeyCode k : f.keyUp) inject::keyUp(k);
     for (KeyCode k : f.tap) {

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+void TouchGestureController::Start() { gestures::setEnabled(true); }
 void TouchGestureController::Update() { gestures::deliver(); }
 void TouchGestureController::EnableGestures() { gestures::setEnabled(true); }
 void TouchGestureController::DisableGestures() { gestures::setEnabled(false); }

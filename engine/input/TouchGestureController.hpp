@@ -16,6 +16,9 @@ inline constexpr int kGestureDeliveryOrder = -900;
 
 class TouchGestureController : public Component {
 public:
+    /// Scene changes switch gestures off on the way out; the next scene that takes touch input
+    /// switches them on again when it starts.
+    void Start() override;
     void Update() override;
     int executionOrder() const override { return kGestureDeliveryOrder; }
 

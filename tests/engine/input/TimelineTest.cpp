@@ -44,6 +44,29 @@ TEST_F(Timeline, PlaysKeysAxesTouchesAndControllersOnTheirFrames) {
     EXPECT_FALSE(input::timelinePlaying());
 }
 
+TEST_F(Timeline, AMouseClickLandsWhereThePointerWasMovedInTheSameFrame) {
+    std::string error;
+    input::InputTimeline t;
+    ASSERT_TRUE(input::parseTimeline(R"({"frames": [
+        {"frame": 0, "mouse": {"x": 300, "y": 200}, "keyDown": ["Mouse0"]},
+        {"frame": 1, "mouse": {"x": 320, "y": 200}},
+        {"frame": 2, "keyUp": ["Mouse0"]}
+    ]})",
+                                     "m.json", t, error))
+        << error;
+    input::playTimeline(t);
+    frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{300, 200}));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{320, 200}));
+    frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
 TEST_F(Timeline, ErrorsNameTheFileAndPath) {
     struct Case {
         const char* json;
@@ -65,6 +88,7 @@ TEST_F(Timeline, ErrorsNameTheFileAndPath) {
          "in.json: /frames/0/touches/0/phase: expected \"began\", \"moved\" or \"ended\""},
         {R"({"frames": [{"frame": 0, "touches": [{"id": 0, "x": 1, "phase": "began"}]}]})",
          "in.json: /frames/0/touches/0/y: missing"},
+        {R"({"frames": [{"frame": 0, "mouse": {"x": 1}}]})", "in.json: /frames/0/mouse/y: missing"},
         {R"({"frames": [{"frame": 0, "buttons": [{"controller": 5, "button": 0, "down": true}]}]})",
          "in.json: /frames/0/buttons/0/controller: must be between 1 and 4"},
         {R"({"frames": [{"frame": 0, "controllerAxes": [{"controller": 1, "axis": "wheel", "value": 0}]}]})",

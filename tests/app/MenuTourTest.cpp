@@ -1,0 +1,280 @@
+// A round of the title menu with each way a player can hold the game: the keyboard, a
+// gamepad and the mouse. The same tour (gallery with its zoom, skins, languages, the video
+// panel, the credits and back, then a language change) is written as each device's input
+// timeline; the test watches which part of the menu has the focus frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include "app/App.hpp"
+#include "core/Const.hpp"
+#include "core/GameSaveData.hpp"
+#include "core/SaveFormat.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/data/Files.hpp"
+#include "engine/data/Reflect.hpp"
+#include "input/MenuInput.hpp"
+#include "input/PadloomTest.hpp"
+#include "menus/LanguageManager.hpp"
+#include "menus/MenuMainController.hpp"
+#include "menus/MenuPageBase.hpp"
+#include "menus/PuzzlePages.hpp"
+
+namespace fs = std::filesystem;
+using engine::json;
+
+namespace {
+
+enum class Step { Open, Select, Next, Confirm, Back, Video, CloseVideo, Wait, TitleAgain };
+struct Action {
+    Step step;
+    int item = 0;  // Open, Select: the row item
+};
+
+/// The tour, as a player would take it.
+const std::vector<Action> kTour = {
+    {Step::Open, 2},  {Step::Next},    {Step::Confirm}, {Step::Back},       {Step::Back},  // gallery, zoom
+    {Step::Open, 3},  {Step::Next},    {Step::Back},                                       // skins
+    {Step::Open, 4},  {Step::Next},    {Step::Back},                                       // languages
+    {Step::Select, 5}, {Step::Video}, {Step::Wait},  {Step::CloseVideo}, {Step::Wait}, {Step::Back},  // trailer
+    {Step::Open, 0},  {Step::Wait},    {Step::Confirm}, {Step::TitleAgain},                // credits and back
+    {Step::Open, 4},  {Step::Next},    {Step::Next},    {Step::Confirm},                   // English
+};
+
+constexpr int kGap = 45;  // frames between steps: every slide and fade has ended by then
+
+/// Writes a device's timeline for the tour.
+class TimelineWriter {
+public:
+    json frames = json::array();
+    int frame = 60;
+
+    void press(const std::function<json(bool down)>& entry) {
+        frames.push_back(entry(true));
+        frames.push_back(entry(false));
+        frames.back()["frame"] = frame + 3;
+        frames[frames.size() - 2]["frame"] = frame;
+    }
+};
+
+using Writer = std::function<void(TimelineWriter&, const Action&, int& rowIndex)>;
+
+json keyEntry(const char* key, bool down) { return json{{down ? "keyDown" : "keyUp", json::array({key})}}; }
+
+json padEntry(int button, bool down) {
+    return json{{"buttons", json::array({json{{"controller", 1}, {"button", button}, {"down", down}}})}};
+}
+
+/// Keyboard and gamepad walk the row with left and right, then confirm.
+Writer stepper(std::function<json(const char* what, bool down)> entry) {
+    return [entry](TimelineWriter& w, const Action& a, int& row) {
+        auto press = [&](const char* what) {
+            w.press([&](bool down) { return entry(what, down); });
+            w.frame += 12;
+        };
+        switch (a.step) {
+            case Step::Open:
+                for (; row < a.item; ++row) press("right");
+                for (; row > a.item; --row) press("left");
+                press("confirm");
+                break;
+            case Step::Select:
+                for (; row < a.item; ++row) press("right");
+                for (; row > a.item; --row) press("left");
+                break;
+            case Step::Next:
+                press("right");
+                break;
+            case Step::Confirm:
+                press("confirm");
+                break;
+            case Step::Back:
+            case Step::CloseVideo:
+                press("back");
+                break;
+            case Step::Video:
+                press("down");
+                break;
+            case Step::Wait:
+                w.frame += 90;
+                break;
+            case Step::TitleAgain:  // a fresh title scene: the row opens on the level pages again
+                w.frame += 90;
+                row = 1;
+                break;
+        }
+        w.frame += kGap;
+    };
+}
+
+const std::map<std::string, const char*> kKeys = {
+    {"right", "RightArrow"}, {"left", "LeftArrow"}, {"down", "DownArrow"}, {"confirm", "Space"}, {"back", "Escape"}};
+// Game-controller button numbers: a, b, d-pad down, left, right.
+const std::map<std::string, int> kPad = {{"confirm", 0}, {"back", 1}, {"down", 12}, {"left", 13}, {"right", 14}};
+
+/// The mouse clicks the row's items and the video controls, drags the pages and clicks the
+/// middle of the screen to confirm, outside it to go back (screen pixels from the bottom left
+/// of the 1280x720 headless screen).
+void mouseStep(TimelineWriter& w, const Action& a, int& /*row*/) {
+    auto click = [&](float x, float y) {
+        w.frames.push_back(json{{"frame", w.frame}, {"mouse", {{"x", x}, {"y", y}}}, {"keyDown", {"Mouse0"}}});
+        w.frames.push_back(json{{"frame", w.frame + 3}, {"keyUp", {"Mouse0"}}});
+        w.frame += 12;
+    };
+    switch (a.step) {
+        case Step::Open:
+        case Step::Select:
+            click(223.3f + 166.7f * static_cast<float>(a.item), 266.7f);
+            break;
+        case Step::Next:
+            w.frames.push_back(json{{"frame", w.frame}, {"mouse", {{"x", 900}, {"y", 360}}}, {"keyDown", {"Mouse0"}}});
+            for (int i = 1; i <= 4; ++i)
+                w.frames.push_back(json{{"frame", w.frame + i}, {"mouse", {{"x", 900 - 130 * i}, {"y", 360}}}});
+            w.frames.push_back(json{{"frame", w.frame + 5}, {"keyUp", {"Mouse0"}}});
+            w.frame += 12;
+            break;
+        case Step::Confirm:
+            click(640, 360);
+            break;
+        case Step::Back:
+            click(60, 360);
+            break;
+        case Step::Video:
+        case Step::CloseVideo:
+            // The panel's play and close buttons take the window's own pointer events, which a
+            // timeline does not make: this tour leaves the panel out.
+            break;
+        case Step::Wait:
+        case Step::TitleAgain:
+            w.frame += 90;
+            break;
+    }
+    w.frame += kGap;
+}
+
+/// Which part of the title menu has the focus now.
+std::string menuState() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    const std::string name = scene ? scene->name() : std::string();
+    if (name.rfind("about_meun", 0) == 0) return "credits";
+    if (name != "LevelSelectScene2") return name;
+    if (engine::Object* panel = engine::Object::Find("Canvas/VideoMenu/Panel"); panel && panel->activeSelf())
+        return "video";
+    for (MenuPageBase* pages : engine::findObjectsOfType<MenuPageBase>()) {
+        if (!pages->isInFocus) continue;
+        auto* gallery = dynamic_cast<MenuPuzzleController*>(pages);
+        std::string state = pages->gameObject().name();
+        state.append(" ").append(std::to_string(pages->currentIndex));
+        if (gallery && gallery->isBig) state.append(" zoomed");
+        return state;
+    }
+    if (engine::Object* row = engine::Object::Find("Canvas/MainMenu"))
+        if (auto* c = row->GetComponent<MenuMainController>(); c && c->isMainMenu) return "row";
+    return "";
+}
+
+struct TourResult {
+    std::vector<std::string> states;  // each change, in order
+    std::optional<GameSaveData> save;
+    fs::path folder;  // the data folder with the timeline, kept when the test fails
+};
+
+TourResult tour(const std::string& device, const Writer& write) {
+    fs::path data = fs::temp_directory_path() / ("rb-tour-" + device + "-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    TimelineWriter w;
+    // A controller shows up with its first event; let that be before the first press.
+    if (device == "gamepad")
+        w.frames.push_back(json{{"frame", 0},
+                                {"controllerAxes", {json{{"controller", 1}, {"axis", "leftx"}, {"value", 0}}}}});
+    int row = 1;  // the row opens on the level pages
+    for (const Action& a : kTour) write(w, a, row);
+    fs::path timeline = data / "tour.json";
+    EXPECT_TRUE(engine::files::writeAtomic(timeline, json{{"frames", w.frames}}.dump()));
+
+    // Each tour is a new session: nothing of the previous one's record stays in memory.
+    Const::resetForTests();
+    MenuInput::resetForTests();
+    PadloomTest::resetForTests();
+    LanguageManager::resetForTests();
+    GameSaveData::current = GameSaveData();
+    app::Options o;
+    o.scene = "LevelSelectScene2";
+    o.headless = true;
+    o.seed = 9;
+    o.frames = w.frame + 150;
+    o.dataDir = data.string();
+    o.inputFile = timeline.string();
+    TourResult run;
+    engine::Engine::addHook(engine::FramePhase::EndOfFrame, "menu-tour", [&run] {
+        std::string s = menuState();
+        if (!s.empty() && (run.states.empty() || run.states.back() != s)) run.states.push_back(s);
+    });
+    EXPECT_EQ(app::run(o, ""), 0);
+    engine::Engine::removeHook("menu-tour");
+
+    if (auto bytes = engine::files::readAll(data / "save.dat")) run.save = decodeSave(*bytes).record;
+    run.folder = data;
+    return run;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (const auto& s : v) {
+        if (!out.empty()) out += " | ";
+        out += s;
+    }
+    return out;
+}
+
+/// Whether `want` appears in `got` in order (other states may lie between).
+bool inOrder(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+    size_t i = 0;
+    for (const auto& s : got)
+        if (i < want.size() && s == want[i]) ++i;
+    return i == want.size();
+}
+
+class MenuTour : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MenuTour, EveryPageOpensAndClosesAndTheLanguageChanges) {
+    const std::string& device = GetParam();
+    Writer write;
+    if (device == "keyboard")
+        write = stepper([](const char* what, bool down) { return keyEntry(kKeys.at(what), down); });
+    else if (device == "gamepad")
+        write = stepper([](const char* what, bool down) { return padEntry(kPad.at(what), down); });
+    else
+        write = mouseStep;
+    TourResult run = tour(device, write);
+
+    const std::vector<std::string> expected = {
+        "row", "PuzzlePages 0", "PuzzlePages 1", "PuzzlePages 1 zoomed", "PuzzlePages 1", "row",
+        "SkinPages 0", "SkinPages 1", "row", "LanguagePages 0", "LanguagePages 1", "row",
+        "video", "row", "credits", "row", "LanguagePages 2",
+    };
+    std::vector<std::string> want = expected;
+    if (device == "mouse") std::erase(want, "video");
+    EXPECT_TRUE(inOrder(run.states, want)) << device << ": " << joined(run.states);
+    ASSERT_TRUE(run.save) << device;
+    EXPECT_EQ(static_cast<int>(run.save->currentLangId), 10) << device << ": English is saved";
+    if (HasFailure())
+        std::cerr << "replay with: riverbloom --headless --scene LevelSelectScene2 --input "
+                  << (run.folder / "tour.json").string() << " --screenshot DIR\n";
+    else
+        fs::remove_all(run.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MenuTour, ::testing::Values("keyboard", "gamepad", "mouse"),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
+
+}  // namespace
