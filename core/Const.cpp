@@ -109,23 +109,42 @@ engine::DepthOfField* Const::GetBlur() {
     return volume ? &volume->depthOfField : nullptr;
 }
 
+namespace {
+
+// Blur tweens outlive scenes on real time; they reach the camera's volume through a handle.
+engine::Handle<engine::PostProcessVolume> blurVolume() {
+    CameraLink* link = CameraLink::main();
+    engine::PostProcessVolume* volume = link ? link->volumeComponent() : nullptr;
+    return volume ? engine::Handle<engine::PostProcessVolume>(volume) : engine::Handle<engine::PostProcessVolume>();
+}
+
+engine::Tween focusTween(const engine::Handle<engine::PostProcessVolume>& v, float target, float duration) {
+    return engine::tween::to([v, target] { return v ? v->depthOfField.focusDistance : target; },
+                             [v](float x) {
+                                 if (v) v->depthOfField.focusDistance = x;
+                             },
+                             target, duration)
+        .setLink([v] { return static_cast<bool>(v); });
+}
+
+}  // namespace
+
 void Const::GoBlur(float duration) {
+    engine::Handle<engine::PostProcessVolume> v = blurVolume();
+    if (!v) return;
     engine::Sequence seq = engine::tween::sequence().setUpdate(true);
-    engine::DepthOfField* blur = GetBlur();
-    if (!blur) return;
-    seq.appendCallback([blur] { blur->active = true; });
-    seq.append(engine::tween::to([blur] { return blur->focusDistance; }, [blur](float v) { blur->focusDistance = v; },
-                                 0.1f, duration));
+    seq.appendCallback([v] {
+        if (v) v->depthOfField.active = true;
+    });
+    seq.append(focusTween(v, 0.1f, duration));
 }
 
 void Const::ExitBlur(float duration) {
-    engine::DepthOfField* blur = GetBlur();
-    if (!blur) return;
-    engine::tween::sequence()
-        .setUpdate(true)
-        .append(engine::tween::to([blur] { return blur->focusDistance; },
-                                  [blur](float v) { blur->focusDistance = v; }, 3.0f, duration))
-        .appendCallback([blur] { blur->active = false; });
+    engine::Handle<engine::PostProcessVolume> v = blurVolume();
+    if (!v) return;
+    engine::tween::sequence().setUpdate(true).append(focusTween(v, 3.0f, duration)).appendCallback([v] {
+        if (v) v->depthOfField.active = false;
+    });
 }
 
 engine::ui::Image* Const::whiteMask() {
@@ -158,7 +177,9 @@ void Const::loadNextScene(const std::string& name, bool isBlur) {
     engine::ui::Image* mask = whiteMask();
     if (mask) {
         engine::Handle<engine::Component> h(mask);
-        seq.append(engine::tween::to([mask] { return mask->color.a; },
+        // The mask may be gone by the time the sequence reaches this step (a scene change
+        // started from a scene that is itself being left): read it through the handle too.
+        seq.append(engine::tween::to([mask, h] { return h ? mask->color.a : 1.0f; },
                                      [mask, h](float a) {
                                          if (h) mask->color.a = a;
                                      },
@@ -179,7 +200,11 @@ void Const::setSubtitle(const std::string& sub, bool /*openCircle*/) {
     text->text = textLookup ? textLookup(sub) : sub;
     text->color = Color(1, 1, 1, 0);
     engine::Handle<engine::ui::Text> h(text);
-    engine::tween::to([text] { return text->color.a; }, [text](float a) { text->color.a = a; }, 1.0f, 0.3f)
+    engine::tween::to([h] { return h ? h->color.a : 1.0f; },
+                      [h](float a) {
+                          if (h) h->color.a = a;
+                      },
+                      1.0f, 0.3f)
         .setLink([h] { return static_cast<bool>(h); });
 }
 
