@@ -1,8 +1,13 @@
 #include "engine/input/Timeline.hpp"
 
+#include <SDL.h>
+
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Engine.hpp"
+#include "engine/input/Device.hpp"
 #include "engine/input/Inject.hpp"
 #include "engine/input/InputState.hpp"
 #include "engine/input/JsonRead.hpp"
@@ -42,11 +47,19 @@ TimelineFrame parseFrame(const Json& f, const std::string& path) {
     out.frame = readInt(*frame, childPath(path, "frame"), 0, 100000000);
     if (const Json* mouse = member(f, "mouse")) {
         std::string mpath = childPath(path, "mouse");
-        expectObject(*mouse, mpath, {"x", "y"});
+        expectObject(*mouse, mpath, {"x", "y", "left"});
         for (const char* k : {"x", "y"})
             if (!member(*mouse, k)) throw JsonError(childPath(mpath, k), "missing");
-        out.mouse = Vec2{readNumber((*mouse)["x"], childPath(mpath, "x")),
-                         readNumber((*mouse)["y"], childPath(mpath, "y"))};
+        TimelineFrame::Mouse m;
+        m.position = Vec2{readNumber((*mouse)["x"], childPath(mpath, "x")),
+                          readNumber((*mouse)["y"], childPath(mpath, "y"))};
+        if (member(*mouse, "left")) {
+            std::string left = requiredString(*mouse, "left", mpath);
+            if (left != "down" && left != "up")
+                throw JsonError(childPath(mpath, "left"), "expected \"down\" or \"up\"");
+            m.left = left == "down";
+        }
+        out.mouse = m;
     }
     out.keyDown = keys(f, "keyDown", path);
     out.keyUp = keys(f, "keyUp", path);
@@ -126,8 +139,25 @@ TimelineFrame parseFrame(const Json& f, const std::string& path) {
 }
 
 void feed(const TimelineFrame& f) {
-    // The pointer moves first, so a click in the same frame lands where it points.
-    if (f.mouse) inject::mousePosition(*f.mouse);
+    // The mouse goes in as the window's own events, so the menus' touch reading and the UI's
+    // buttons both see it; it moves before the frame's keys, so a click lands where it points.
+    if (f.mouse) {
+        const int x = static_cast<int>(std::lround(f.mouse->position.x));
+        const int y = device::screenHeight() - static_cast<int>(std::lround(f.mouse->position.y));
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = x;
+        motion.motion.y = y;
+        Engine::dispatchEvent(motion);
+        if (f.mouse->left) {
+            SDL_Event click{};
+            click.type = *f.mouse->left ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.x = x;
+            click.button.y = y;
+            Engine::dispatchEvent(click);
+        }
+    }
     for (KeyCode k : f.keyDown) inject::keyDown(k);
     for (KeyCode k : f.keyUp) inject::keyUp(k);
     for (KeyCode k : f.tap) {

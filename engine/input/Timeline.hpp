@@ -12,13 +12,13 @@
 //     { "frame": 60, "touches": [ { "id": 0, "x": 960, "y": 540, "phase": "began" } ] },
 //     { "frame": 61, "touches": [ { "id": 0, "x": 990, "y": 540, "phase": "moved" } ] },
 //     { "frame": 62, "touches": [ { "id": 0, "x": 990, "y": 540, "phase": "ended" } ] },
-//     { "frame": 65, "mouse": { "x": 400, "y": 300 }, "keyDown": ["Mouse0"] },
+//     { "frame": 65, "mouse": { "x": 400, "y": 300, "left": "down" } },
 //     { "frame": 70, "buttons": [ { "controller": 1, "button": 1, "down": true } ],
 //                    "controllerAxes": [ { "controller": 1, "axis": "leftx", "value": 0.8 } ] } ] }
 //
 // "tap" presses and releases keys inside the frame (down and up both read that
-// frame). "mouse" moves the pointer before the frame's keys, so "Mouse0" clicks
-// there. Key names are engine key names, axes are named axes of the input
+// frame). "mouse" moves the pointer (and presses or releases the left button
+// there) as the window's own mouse events, before the frame's keys. Key names are engine key names, axes are named axes of the input
 // settings held until cleared, touch positions are screen pixels from the
 // bottom-left corner. Unknown keys, names and values are errors naming the file
 // and the JSON path.
@@ -36,7 +36,11 @@ namespace engine::input {
 
 struct TimelineFrame {
     int frame = 0;
-    std::optional<Vec2> mouse;
+    struct Mouse {
+        Vec2 position;
+        std::optional<bool> left;  ///< the left button goes down (true) or up there
+    };
+    std::optional<Mouse> mouse;
     std::vector<KeyCode> keyDown, keyUp, tap;
     std::vector<std::pair<std::string, float>> axes;
     std::vector<std::string> clearAxes;

@@ -117,7 +117,7 @@ Writer stepper(std::function<json(const char* what, bool down)> entry) {
 
 const std::map<std::string, const char*> kKeys = {
     {"right", "RightArrow"}, {"left", "LeftArrow"}, {"down", "DownArrow"}, {"confirm", "Space"}, {"back", "Escape"}};
-// Game-controller button numbers: a, b, d-pad down, left, right.
+// The engine's controller button numbers (KeyCode.hpp): a, b, d-pad down, left, right; start is 7.
 const std::map<std::string, int> kPad = {{"confirm", 0}, {"back", 1}, {"down", 12}, {"left", 13}, {"right", 14}};
 
 /// The mouse clicks the row's items and the video controls, drags the pages and clicks the
@@ -125,8 +125,8 @@ const std::map<std::string, int> kPad = {{"confirm", 0}, {"back", 1}, {"down", 1
 /// of the 1280x720 headless screen).
 void mouseStep(TimelineWriter& w, const Action& a, int& /*row*/) {
     auto click = [&](float x, float y) {
-        w.frames.push_back(json{{"frame", w.frame}, {"mouse", {{"x", x}, {"y", y}}}, {"keyDown", {"Mouse0"}}});
-        w.frames.push_back(json{{"frame", w.frame + 3}, {"keyUp", {"Mouse0"}}});
+        w.frames.push_back(json{{"frame", w.frame}, {"mouse", {{"x", x}, {"y", y}, {"left", "down"}}}});
+        w.frames.push_back(json{{"frame", w.frame + 3}, {"mouse", {{"x", x}, {"y", y}, {"left", "up"}}}});
         w.frame += 12;
     };
     switch (a.step) {
@@ -135,10 +135,10 @@ void mouseStep(TimelineWriter& w, const Action& a, int& /*row*/) {
             click(223.3f + 166.7f * static_cast<float>(a.item), 266.7f);
             break;
         case Step::Next:
-            w.frames.push_back(json{{"frame", w.frame}, {"mouse", {{"x", 900}, {"y", 360}}}, {"keyDown", {"Mouse0"}}});
+            w.frames.push_back(json{{"frame", w.frame}, {"mouse", {{"x", 900}, {"y", 360}, {"left", "down"}}}});
             for (int i = 1; i <= 4; ++i)
                 w.frames.push_back(json{{"frame", w.frame + i}, {"mouse", {{"x", 900 - 130 * i}, {"y", 360}}}});
-            w.frames.push_back(json{{"frame", w.frame + 5}, {"keyUp", {"Mouse0"}}});
+            w.frames.push_back(json{{"frame", w.frame + 5}, {"mouse", {{"x", 380}, {"y", 360}, {"left", "up"}}}});
             w.frame += 12;
             break;
         case Step::Confirm:
@@ -148,9 +148,10 @@ void mouseStep(TimelineWriter& w, const Action& a, int& /*row*/) {
             click(60, 360);
             break;
         case Step::Video:
+            click(640, 373);  // the play button of the video page
+            break;
         case Step::CloseVideo:
-            // The panel's play and close buttons take the window's own pointer events, which a
-            // timeline does not make: this tour leaves the panel out.
+            click(520, 97);  // the panel's close button
             break;
         case Step::Wait:
         case Step::TitleAgain:
@@ -262,9 +263,7 @@ TEST_P(MenuTour, EveryPageOpensAndClosesAndTheLanguageChanges) {
         "SkinPages 0", "SkinPages 1", "row", "LanguagePages 0", "LanguagePages 1", "row",
         "video", "row", "credits", "row", "LanguagePages 2",
     };
-    std::vector<std::string> want = expected;
-    if (device == "mouse") std::erase(want, "video");
-    EXPECT_TRUE(inOrder(run.states, want)) << device << ": " << joined(run.states);
+    EXPECT_TRUE(inOrder(run.states, expected)) << device << ": " << joined(run.states);
     ASSERT_TRUE(run.save) << device;
     EXPECT_EQ(static_cast<int>(run.save->currentLangId), 10) << device << ": English is saved";
     if (HasFailure())
@@ -275,6 +274,149 @@ TEST_P(MenuTour, EveryPageOpensAndClosesAndTheLanguageChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MenuTour, ::testing::Values("keyboard", "gamepad", "mouse"),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
+
+}  // namespace
+
+namespace {
+
+// Inside a level: pause, the restart dialog answered no, resume; pause and restart; pause and
+// quit to the title, with each device.
+enum class LevelStep { Dismiss, Pause, Left, Right, Confirm, ClickRestart, ClickResume, ClickQuit, ClickYes, ClickNo };
+
+const std::vector<LevelStep> kPauseTour = {
+    LevelStep::Dismiss,                                             // the level's title card
+    LevelStep::Pause,   LevelStep::ClickRestart, LevelStep::ClickNo,  // restart? no
+    LevelStep::ClickResume,                                         // back to the river
+    LevelStep::Pause,   LevelStep::ClickRestart, LevelStep::ClickYes, // restart: the level again
+    LevelStep::Dismiss,
+    LevelStep::Pause,   LevelStep::ClickQuit,    LevelStep::ClickYes, // quit to the title
+};
+
+/// Which screen of the level has the player now.
+std::string levelState() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    const std::string name = scene ? scene->name() : std::string();
+    if (name == "LevelSelectScene2") return "title";
+    if (name != "level1_part1") return "";
+    for (const char* dialog : {"Restart", "Exit"})
+        if (engine::Object* d = engine::Object::Find(std::string("Canvas/PauseMenu/") + dialog); d && d->activeSelf())
+            return std::string(dialog) + " dialog";
+    if (Const::gameState == gsPause) return "paused";
+    if (Const::gameState == gsGame) return "playing";
+    return "";
+}
+
+/// Keyboard and gamepad walk the pause row (it opens on resume) and the dialogs' two answers
+/// with left and right.
+std::vector<std::string> pressesFor(LevelStep step, int& rowIndex) {
+    auto moveTo = [&rowIndex](int index) {
+        std::vector<std::string> out;
+        for (; rowIndex < index; ++rowIndex) out.push_back("right");
+        for (; rowIndex > index; --rowIndex) out.push_back("left");
+        out.push_back("confirm");
+        return out;
+    };
+    switch (step) {
+        case LevelStep::Dismiss:
+            return {"confirm"};
+        case LevelStep::Pause:
+            rowIndex = 1;
+            return {"pause"};
+        case LevelStep::ClickRestart:
+            return moveTo(0);
+        case LevelStep::ClickResume:
+            return moveTo(1);
+        case LevelStep::ClickQuit:
+            return moveTo(2);
+        case LevelStep::ClickYes:
+            return {"left", "confirm"};
+        case LevelStep::ClickNo:
+            return {"right", "confirm"};
+        default:
+            return {};
+    }
+}
+
+class PauseTour : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PauseTour, PauseResumeRestartAndQuitThroughTheDialogs) {
+    const std::string& device = GetParam();
+    const std::map<std::string, const char*> keys = {
+        {"right", "RightArrow"}, {"left", "LeftArrow"}, {"confirm", "Space"}, {"pause", "P"}};
+    const std::map<std::string, int> pad = {{"confirm", 0}, {"left", 13}, {"right", 14}, {"pause", 7}};
+    // Screen pixels from the bottom left: the pause button, the row's items, the dialog's answers.
+    const std::map<LevelStep, engine::Vec2> clicks = {
+        {LevelStep::Dismiss, {640, 360}},      {LevelStep::Pause, {1220, 660}},   {LevelStep::ClickRestart, {400, 360}},
+        {LevelStep::ClickResume, {640, 360}},  {LevelStep::ClickQuit, {880, 360}}, {LevelStep::ClickYes, {493, 297}},
+        {LevelStep::ClickNo, {786, 297}},
+    };
+
+    TimelineWriter w;
+    w.frame = 120;
+    if (device == "gamepad")
+        w.frames.push_back(json{{"frame", 0},
+                                {"controllerAxes", {json{{"controller", 1}, {"axis", "leftx"}, {"value", 0}}}}});
+    int rowIndex = 1;
+    for (LevelStep step : kPauseTour) {
+        if (device == "mouse") {
+            engine::Vec2 at = clicks.at(step);
+            w.frames.push_back(json{{"frame", w.frame}, {"mouse", {{"x", at.x}, {"y", at.y}, {"left", "down"}}}});
+            w.frames.push_back(json{{"frame", w.frame + 3}, {"mouse", {{"x", at.x}, {"y", at.y}, {"left", "up"}}}});
+        } else {
+            for (const std::string& what : pressesFor(step, rowIndex)) {
+                w.press([&](bool down) {
+                    return device == "keyboard" ? keyEntry(keys.at(what), down) : padEntry(pad.at(what), down);
+                });
+                w.frame += 12;
+            }
+        }
+        w.frame += step == LevelStep::ClickYes ? 150 : 60;  // a scene change takes a while
+    }
+
+    fs::path data = fs::temp_directory_path() / ("rb-pause-" + device + "-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    fs::path timeline = data / "pause.json";
+    ASSERT_TRUE(engine::files::writeAtomic(timeline, json{{"frames", w.frames}}.dump()));
+    Const::resetForTests();
+    MenuInput::resetForTests();
+    PadloomTest::resetForTests();
+    GameSaveData::current = GameSaveData();
+
+    app::Options o;
+    o.scene = "level1_part1";
+    o.headless = true;
+    o.seed = 4;
+    o.frames = w.frame + 60;
+    o.dataDir = data.string();
+    o.inputFile = timeline.string();
+    std::vector<std::string> states;
+    int levelLoads = 0;
+    int id = engine::SceneManager::addSceneLoaded([&](engine::Scene& s) { levelLoads += s.name() == "level1_part1"; });
+    engine::Engine::addHook(engine::FramePhase::EndOfFrame, "pause-tour", [&states] {
+        std::string s = levelState();
+        if (!s.empty() && (states.empty() || states.back() != s)) states.push_back(s);
+    });
+    EXPECT_EQ(app::run(o, ""), 0);
+    engine::Engine::removeHook("pause-tour");
+    engine::SceneManager::removeSceneLoaded(id);
+
+    const std::vector<std::string> expected = {
+        "playing", "paused", "Restart dialog", "paused", "playing",   // no, then resume
+        "paused",  "Restart dialog", "playing",                       // yes: the level again
+        "paused",  "Exit dialog", "title",                            // quit
+    };
+    EXPECT_TRUE(inOrder(states, expected)) << device << ": " << joined(states);
+    EXPECT_EQ(levelLoads, 2) << device << ": the restart loads the level once more";
+    if (HasFailure())
+        std::cerr << "replay with: riverbloom --headless --scene level1_part1 --input " << timeline.string()
+                  << " --screenshot DIR\n";
+    else
+        fs::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PauseTour, ::testing::Values("keyboard", "gamepad", "mouse"),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "InputFixture.hpp"
 #include "engine/input/Controllers.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/input/Timeline.hpp"
 
 namespace engine::testing {
@@ -45,17 +46,20 @@ TEST_F(Timeline, PlaysKeysAxesTouchesAndControllersOnTheirFrames) {
 }
 
 TEST_F(Timeline, AMouseClickLandsWhereThePointerWasMovedInTheSameFrame) {
+    // The mouse goes in as window events, which reach input through the engine as in the game.
+    int handler = Engine::addEventHandler([](const SDL_Event& e) { input::handleEvent(e); });
     std::string error;
     input::InputTimeline t;
     ASSERT_TRUE(input::parseTimeline(R"({"frames": [
-        {"frame": 0, "mouse": {"x": 300, "y": 200}, "keyDown": ["Mouse0"]},
+        {"frame": 0, "mouse": {"x": 300, "y": 200, "left": "down"}},
         {"frame": 1, "mouse": {"x": 320, "y": 200}},
-        {"frame": 2, "keyUp": ["Mouse0"]}
+        {"frame": 2, "mouse": {"x": 320, "y": 200, "left": "up"}}
     ]})",
                                      "m.json", t, error))
         << error;
     input::playTimeline(t);
     frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Mouse0));
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).position, (Vec2{300, 200}));
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
@@ -63,8 +67,10 @@ TEST_F(Timeline, AMouseClickLandsWhereThePointerWasMovedInTheSameFrame) {
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).position, (Vec2{320, 200}));
     frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Mouse0));
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Engine::removeEventHandler(handler);
 }
 
 TEST_F(Timeline, ErrorsNameTheFileAndPath) {
@@ -89,6 +95,8 @@ TEST_F(Timeline, ErrorsNameTheFileAndPath) {
         {R"({"frames": [{"frame": 0, "touches": [{"id": 0, "x": 1, "phase": "began"}]}]})",
          "in.json: /frames/0/touches/0/y: missing"},
         {R"({"frames": [{"frame": 0, "mouse": {"x": 1}}]})", "in.json: /frames/0/mouse/y: missing"},
+        {R"({"frames": [{"frame": 0, "mouse": {"x": 1, "y": 1, "left": "held"}}]})",
+         "in.json: /frames/0/mouse/left: expected \"down\" or \"up\""},
         {R"({"frames": [{"frame": 0, "buttons": [{"controller": 5, "button": 0, "down": true}]}]})",
          "in.json: /frames/0/buttons/0/controller: must be between 1 and 4"},
         {R"({"frames": [{"frame": 0, "controllerAxes": [{"controller": 1, "axis": "wheel", "value": 0}]}]})",
