@@ -31,8 +31,10 @@ void killPageTweens(Object& page) {
 }  // namespace
 
 std::array<bool, 4> MenuPuzzleController::foundFragments(const GameSaveData& save, int32_t level) {
-    const auto& record = save.levelSaveDatas.at(static_cast<size_t>(level));
-    if (!record) throw std::runtime_error("no record for level " + std::to_string(level + 1));
+    if (level < 0 || static_cast<size_t>(level) >= save.levelSaveDatas.size() ||
+        !save.levelSaveDatas[static_cast<size_t>(level)])
+        throw std::out_of_range("no record for level " + std::to_string(level + 1));
+    const auto& record = save.levelSaveDatas[static_cast<size_t>(level)];
     std::array<bool, 4> found{};
     for (int32_t id : record->puzzles)
         if (id >= 1 && id <= 4) found[static_cast<size_t>(id - 1)] = true;

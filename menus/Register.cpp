@@ -6,7 +6,6 @@
 #include "engine/render/Sprite.hpp"
 #include "menus/GameCommonController.hpp"
 #include "menus/LanguageManager.hpp"
-#include "menus/MenuCanvasLayout.hpp"
 #include "menus/MenuConfirmController.hpp"
 #include "menus/MenuLevelController.hpp"
 #include "menus/MenuMainController.hpp"
@@ -297,7 +296,6 @@ void registerMenuTypes() {
     types.add<MenuSubLevelSelect>("MenuSubLevelSelect", reflectLevelGrid);
     types.add<MenuPlaceholderPages>("MenuPlaceholderPages", reflectPlaceholderPages);
     types.add<MenuTitleLogo>("MenuTitleLogo", reflectTitleLogo);
-    types.add<MenuCanvasLayout>("MenuCanvasLayout", [](TypeBuilder<MenuCanvasLayout>&) {});
     types.add<GameCommonController>("GameCommonController", reflectCommon);
     types.add<OverseasSwitchImage>("OverseasSwitchImage", reflectOverseas);
     types.add<PauseController>("PauseController", reflectPause);

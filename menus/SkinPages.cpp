@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "core/Const.hpp"
@@ -62,7 +63,10 @@ void MenuSkinController::setUpPages() {
         for (size_t i = 0; i < nodes.size(); ++i) {
             Object* p = nodes[i].get();
             if (!p) continue;
-            bool locked = save.skinUnlock.at(i) < 1;
+            if (i >= save.skinUnlock.size())
+                throw std::out_of_range("page " + std::to_string(i + 1) + " has no skin (there are " +
+                                        std::to_string(save.skinUnlock.size()) + ")");
+            bool locked = save.skinUnlock[i] < 1;
             if (Object* lock = childNamed(*p, "Lock")) lock->SetActive(locked);
             if (Object* mark = childNamed(*p, "focus"))
                 mark->SetActive(static_cast<int32_t>(i) == save.currentSkinId);

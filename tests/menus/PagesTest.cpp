@@ -192,6 +192,7 @@ TEST_F(TitlePagesTest, PuzzlePagesShowTheFoundFragmentsAndTheStoryOnlyWhenComple
             EXPECT_FALSE(shown(*c.nodes[static_cast<size_t>(page - 1)], "suipian_" + std::to_string(f)));
     }
     EXPECT_EQ(log.count("puzzle exception:"), 2) << "a null record and a missing one";
+    EXPECT_TRUE(log.contains("puzzle exception: no record for level 4"));
     EXPECT_FLOAT_EQ(three.transform().position().x, 1920);
     EXPECT_FLOAT_EQ(three.transform().localScale().x, 0);
 }
