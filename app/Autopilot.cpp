@@ -61,15 +61,16 @@ bool following(const FishController& main, const SmallFishController& fish) {
 }  // namespace
 
 void Autopilot::install() {
+    // The app sets its own missing-scene answer at every start; the autopilot's replaces it.
+    engine::SceneManager::onMissingScene = [](const std::string& name) {
+        engine::log::info("autoplay: end of available content at " + name);
+        engine::Engine::requestQuit(0);
+    };
     if (gInstalled) return;
     gInstalled = true;
     // Before the input layer's own frame start, so what we press reads like a player's input.
     engine::Engine::addHook(engine::FramePhase::BeginFrame, "autopilot", [] { get().tick(); }, -2000);
     engine::SceneManager::addSceneLoaded([](engine::Scene& s) { get().sceneLoaded(s.name()); });
-    engine::SceneManager::onMissingScene = [](const std::string& name) {
-        engine::log::info("autoplay: end of available content at " + name);
-        engine::Engine::requestQuit(0);
-    };
     engine::log::info("autoplay: on");
 }
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <optional>
 
+#include "FreshSession.hpp"
 #include "app/App.hpp"
 #include "core/Const.hpp"
-#include "core/GameSaveData.hpp"
 #include "core/SaveFormat.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -21,9 +21,6 @@
 #include "engine/core/Scene.hpp"
 #include "engine/data/Files.hpp"
 #include "engine/data/Reflect.hpp"
-#include "input/MenuInput.hpp"
-#include "input/PadloomTest.hpp"
-#include "menus/LanguageManager.hpp"
 #include "menus/MenuMainController.hpp"
 #include "menus/MenuPageBase.hpp"
 #include "menus/PuzzlePages.hpp"
@@ -202,12 +199,7 @@ TourResult tour(const std::string& device, const Writer& write) {
     fs::path timeline = data / "tour.json";
     EXPECT_TRUE(engine::files::writeAtomic(timeline, json{{"frames", w.frames}}.dump()));
 
-    // Each tour is a new session: nothing of the previous one's record stays in memory.
-    Const::resetForTests();
-    MenuInput::resetForTests();
-    PadloomTest::resetForTests();
-    LanguageManager::resetForTests();
-    GameSaveData::current = GameSaveData();
+    freshSession();
     app::Options o;
     o.scene = "LevelSelectScene2";
     o.headless = true;
@@ -379,10 +371,7 @@ TEST_P(PauseTour, PauseResumeRestartAndQuitThroughTheDialogs) {
     fs::create_directories(data);
     fs::path timeline = data / "pause.json";
     ASSERT_TRUE(engine::files::writeAtomic(timeline, json{{"frames", w.frames}}.dump()));
-    Const::resetForTests();
-    MenuInput::resetForTests();
-    PadloomTest::resetForTests();
-    GameSaveData::current = GameSaveData();
+    freshSession();
 
     app::Options o;
     o.scene = "level1_part1";

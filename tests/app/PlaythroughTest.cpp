@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "FreshSession.hpp"
 #include "app/App.hpp"
 #include "core/SaveFormat.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/data/Files.hpp"
+#include "menus/ResultMenuController.hpp"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +23,7 @@ namespace {
 TEST(Playthrough, TheAutopilotFinishesLevelOne) {
     fs::path data = fs::temp_directory_path() / ("rb-playthrough-" + std::to_string(::getpid()));
     fs::remove_all(data);
+    freshSession();
     app::Options o;
     o.scene = "level1_part1";
     o.headless = true;
@@ -26,9 +31,24 @@ TEST(Playthrough, TheAutopilotFinishesLevelOne) {
     o.seed = 11;
     o.frames = 60000;  // a bound, not a target: the run ends itself at the end of the content
     o.dataDir = data.string();
+    // What the result screen showed: how far its bar counted and how many stars lit.
+    float counted = 0;
+    size_t starsLit = 0;
+    engine::Engine::addHook(engine::FramePhase::EndOfFrame, "result-watch", [&] {
+        engine::Object* panel = engine::Object::Find("Canvas/ResultMenu");
+        auto* result = panel ? panel->GetComponent<ResultMenuController>() : nullptr;
+        if (!result) return;
+        counted = std::max(counted, result->currentPercent);
+        size_t lit = 0;
+        for (const auto& star : result->stars) lit += star && star->activeSelf() ? 1 : 0;
+        starsLit = std::max(starsLit, lit);
+    });
     engine::log::Capture logs;
     int code = app::run(o, "");
+    engine::Engine::removeHook("result-watch");
     EXPECT_EQ(code, 0);
+    EXPECT_GE(counted, 0.99f) << "all eight flowers of the level open: the bar counts to the end";
+    EXPECT_EQ(starsLit, 1u) << "the completion star";
     EXPECT_TRUE(logs.contains("autoplay: the result screen is up"));
     EXPECT_TRUE(logs.contains("autoplay: entered scene level1_end"));
     EXPECT_TRUE(logs.contains("autoplay: end of available content at level2"));
@@ -58,6 +78,7 @@ namespace {
 TEST(Playthrough, FromTheBootThroughTheTitleAndMenuIntoLevelOne) {
     fs::path data = fs::temp_directory_path() / ("rb-playthrough-boot-" + std::to_string(::getpid()));
     fs::remove_all(data);
+    freshSession();
     app::Options o;
     o.headless = true;
     o.autoplay = true;
@@ -86,6 +107,7 @@ TEST(Playthrough, AMissingNextSceneLeadsBackToTheTitle) {
     // The closing needs a few seconds before it listens; then one press and release.
     ASSERT_TRUE(engine::files::writeAtomic(
         timeline, R"({"frames":[{"frame":400,"keyDown":["Space"]},{"frame":405,"keyUp":["Space"]}]})"));
+    freshSession();
     app::Options o;
     o.scene = "level1_end";
     o.headless = true;
