@@ -115,7 +115,8 @@ namespace {
 engine::Handle<engine::PostProcessVolume> blurVolume() {
     CameraLink* link = CameraLink::main();
     engine::PostProcessVolume* volume = link ? link->volumeComponent() : nullptr;
-    return volume ? engine::Handle<engine::PostProcessVolume>(volume) : engine::Handle<engine::PostProcessVolume>();
+    using VolumeHandle = engine::Handle<engine::PostProcessVolume>;
+    return volume ? VolumeHandle(volume) : VolumeHandle();
 }
 
 engine::Tween focusTween(const engine::Handle<engine::PostProcessVolume>& v, float target, float duration) {

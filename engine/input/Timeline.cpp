@@ -38,9 +38,9 @@ std::vector<KeyCode> keys(const Json& obj, std::string_view key, const std::stri
 }
 
 TimelineFrame parseFrame(const Json& f, const std::string& path) {
-    expectObject(
-        f, path,
-        {"frame", "mouse", "keyDown", "keyUp", "tap", "axes", "clearAxes", "touches", "buttons", "controllerAxes"});
+    expectObject(f, path,
+                 {"frame", "mouse", "keyDown", "keyUp", "tap", "axes", "clearAxes", "touches", "buttons",
+                  "controllerAxes"});
     TimelineFrame out;
     const Json* frame = member(f, "frame");
     if (!frame) throw JsonError(childPath(path, "frame"), "missing");

@@ -18,10 +18,11 @@
 //
 // "tap" presses and releases keys inside the frame (down and up both read that
 // frame). "mouse" moves the pointer (and presses or releases the left button
-// there) as the window's own mouse events, before the frame's keys. Key names are engine key names, axes are named axes of the input
-// settings held until cleared, touch positions are screen pixels from the
-// bottom-left corner. Unknown keys, names and values are errors naming the file
-// and the JSON path.
+// there) as the window's own mouse events, before the frame's keys. Key names
+// are engine key names, axes are named axes of the input settings held until
+// cleared, touch and mouse positions are screen pixels from the bottom-left
+// corner. Unknown keys, names and values are errors naming the file and the
+// JSON path.
 
 #include <filesystem>
 #include <optional>

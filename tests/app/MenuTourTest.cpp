@@ -37,14 +37,16 @@ struct Action {
 };
 
 /// The tour, as a player would take it.
+// clang-format off
 const std::vector<Action> kTour = {
-    {Step::Open, 2},  {Step::Next},    {Step::Confirm}, {Step::Back},       {Step::Back},  // gallery, zoom
-    {Step::Open, 3},  {Step::Next},    {Step::Back},                                       // skins
-    {Step::Open, 4},  {Step::Next},    {Step::Back},                                       // languages
-    {Step::Select, 5}, {Step::Video}, {Step::Wait},  {Step::CloseVideo}, {Step::Wait}, {Step::Back},  // trailer
-    {Step::Open, 0},  {Step::Wait},    {Step::Confirm}, {Step::TitleAgain},                // credits and back
-    {Step::Open, 4},  {Step::Next},    {Step::Next},    {Step::Confirm},                   // English
+    {Step::Open, 2},   {Step::Next},  {Step::Confirm}, {Step::Back},       {Step::Back},             // gallery
+    {Step::Open, 3},   {Step::Next},  {Step::Back},                                                  // skins
+    {Step::Open, 4},   {Step::Next},  {Step::Back},                                                  // languages
+    {Step::Select, 5}, {Step::Video}, {Step::Wait},    {Step::CloseVideo}, {Step::Wait}, {Step::Back},  // trailer
+    {Step::Open, 0},   {Step::Wait},  {Step::Confirm}, {Step::TitleAgain},                           // credits
+    {Step::Open, 4},   {Step::Next},  {Step::Next},    {Step::Confirm},                              // English
 };
+// clang-format on
 
 constexpr int kGap = 45;  // frames between steps: every slide and fade has ended by then
 
@@ -112,10 +114,14 @@ Writer stepper(std::function<json(const char* what, bool down)> entry) {
     };
 }
 
-const std::map<std::string, const char*> kKeys = {
-    {"right", "RightArrow"}, {"left", "LeftArrow"}, {"down", "DownArrow"}, {"confirm", "Space"}, {"back", "Escape"}};
+const std::map<std::string, const char*> kKeys = {{"right", "RightArrow"},
+                                                  {"left", "LeftArrow"},
+                                                  {"down", "DownArrow"},
+                                                  {"confirm", "Space"},
+                                                  {"back", "Escape"}};
 // The engine's controller button numbers (KeyCode.hpp): a, b, d-pad down, left, right; start is 7.
-const std::map<std::string, int> kPad = {{"confirm", 0}, {"back", 1}, {"down", 12}, {"left", 13}, {"right", 14}};
+const std::map<std::string, int> kPad = {
+    {"confirm", 0}, {"back", 1}, {"down", 12}, {"left", 13}, {"right", 14}};
 
 /// The mouse clicks the row's items and the video controls, drags the pages and clicks the
 /// middle of the screen to confirm, outside it to go back (screen pixels from the bottom left
@@ -132,10 +138,13 @@ void mouseStep(TimelineWriter& w, const Action& a, int& /*row*/) {
             click(223.3f + 166.7f * static_cast<float>(a.item), 266.7f);
             break;
         case Step::Next:
-            w.frames.push_back(json{{"frame", w.frame}, {"mouse", {{"x", 900}, {"y", 360}, {"left", "down"}}}});
+            w.frames.push_back(
+                json{{"frame", w.frame}, {"mouse", {{"x", 900}, {"y", 360}, {"left", "down"}}}});
             for (int i = 1; i <= 4; ++i)
-                w.frames.push_back(json{{"frame", w.frame + i}, {"mouse", {{"x", 900 - 130 * i}, {"y", 360}}}});
-            w.frames.push_back(json{{"frame", w.frame + 5}, {"mouse", {{"x", 380}, {"y", 360}, {"left", "up"}}}});
+                w.frames.push_back(
+                    json{{"frame", w.frame + i}, {"mouse", {{"x", 900 - 130 * i}, {"y", 360}}}});
+            w.frames.push_back(
+                json{{"frame", w.frame + 5}, {"mouse", {{"x", 380}, {"y", 360}, {"left", "up"}}}});
             w.frame += 12;
             break;
         case Step::Confirm:
@@ -192,8 +201,8 @@ TourResult tour(const std::string& device, const Writer& write) {
     TimelineWriter w;
     // A controller shows up with its first event; let that be before the first press.
     if (device == "gamepad")
-        w.frames.push_back(json{{"frame", 0},
-                                {"controllerAxes", {json{{"controller", 1}, {"axis", "leftx"}, {"value", 0}}}}});
+        w.frames.push_back(json{
+            {"frame", 0}, {"controllerAxes", {json{{"controller", 1}, {"axis", "leftx"}, {"value", 0}}}}});
     int row = 1;  // the row opens on the level pages
     for (const Action& a : kTour) write(w, a, row);
     fs::path timeline = data / "tour.json";
@@ -251,9 +260,23 @@ TEST_P(MenuTour, EveryPageOpensAndClosesAndTheLanguageChanges) {
     TourResult run = tour(device, write);
 
     const std::vector<std::string> expected = {
-        "row", "PuzzlePages 0", "PuzzlePages 1", "PuzzlePages 1 zoomed", "PuzzlePages 1", "row",
-        "SkinPages 0", "SkinPages 1", "row", "LanguagePages 0", "LanguagePages 1", "row",
-        "video", "row", "credits", "row", "LanguagePages 2",
+        "row",
+        "PuzzlePages 0",
+        "PuzzlePages 1",
+        "PuzzlePages 1 zoomed",
+        "PuzzlePages 1",
+        "row",
+        "SkinPages 0",
+        "SkinPages 1",
+        "row",
+        "LanguagePages 0",
+        "LanguagePages 1",
+        "row",
+        "video",
+        "row",
+        "credits",
+        "row",
+        "LanguagePages 2",
     };
     EXPECT_TRUE(inOrder(run.states, expected)) << device << ": " << joined(run.states);
     ASSERT_TRUE(run.save) << device;
@@ -274,16 +297,18 @@ namespace {
 
 // Inside a level: pause, the restart dialog answered no, resume; pause and restart; pause and
 // quit to the title, with each device.
-enum class LevelStep { Dismiss, Pause, Left, Right, Confirm, ClickRestart, ClickResume, ClickQuit, ClickYes, ClickNo };
+enum class LevelStep { Dismiss, Pause, Restart, Resume, Quit, Yes, No };
 
+// clang-format off
 const std::vector<LevelStep> kPauseTour = {
-    LevelStep::Dismiss,                                             // the level's title card
-    LevelStep::Pause,   LevelStep::ClickRestart, LevelStep::ClickNo,  // restart? no
-    LevelStep::ClickResume,                                         // back to the river
-    LevelStep::Pause,   LevelStep::ClickRestart, LevelStep::ClickYes, // restart: the level again
+    LevelStep::Dismiss,                                       // the level's title card
+    LevelStep::Pause, LevelStep::Restart, LevelStep::No,      // restart? no
+    LevelStep::Resume,                                        // back to the river
+    LevelStep::Pause, LevelStep::Restart, LevelStep::Yes,     // restart: the level again
     LevelStep::Dismiss,
-    LevelStep::Pause,   LevelStep::ClickQuit,    LevelStep::ClickYes, // quit to the title
+    LevelStep::Pause, LevelStep::Quit,    LevelStep::Yes,     // quit to the title
 };
+// clang-format on
 
 /// Which screen of the level has the player now.
 std::string levelState() {
@@ -292,7 +317,8 @@ std::string levelState() {
     if (name == "LevelSelectScene2") return "title";
     if (name != "level1_part1") return "";
     for (const char* dialog : {"Restart", "Exit"})
-        if (engine::Object* d = engine::Object::Find(std::string("Canvas/PauseMenu/") + dialog); d && d->activeSelf())
+        if (engine::Object* d = engine::Object::Find(std::string("Canvas/PauseMenu/") + dialog);
+            d && d->activeSelf())
             return std::string(dialog) + " dialog";
     if (Const::gameState == gsPause) return "paused";
     if (Const::gameState == gsGame) return "playing";
@@ -315,19 +341,18 @@ std::vector<std::string> pressesFor(LevelStep step, int& rowIndex) {
         case LevelStep::Pause:
             rowIndex = 1;
             return {"pause"};
-        case LevelStep::ClickRestart:
+        case LevelStep::Restart:
             return moveTo(0);
-        case LevelStep::ClickResume:
+        case LevelStep::Resume:
             return moveTo(1);
-        case LevelStep::ClickQuit:
+        case LevelStep::Quit:
             return moveTo(2);
-        case LevelStep::ClickYes:
+        case LevelStep::Yes:
             return {"left", "confirm"};
-        case LevelStep::ClickNo:
+        case LevelStep::No:
             return {"right", "confirm"};
-        default:
-            return {};
     }
+    return {};
 }
 
 class PauseTour : public ::testing::TestWithParam<std::string> {};
@@ -339,31 +364,34 @@ TEST_P(PauseTour, PauseResumeRestartAndQuitThroughTheDialogs) {
     const std::map<std::string, int> pad = {{"confirm", 0}, {"left", 13}, {"right", 14}, {"pause", 7}};
     // Screen pixels from the bottom left: the pause button, the row's items, the dialog's answers.
     const std::map<LevelStep, engine::Vec2> clicks = {
-        {LevelStep::Dismiss, {640, 360}},      {LevelStep::Pause, {1220, 660}},   {LevelStep::ClickRestart, {400, 360}},
-        {LevelStep::ClickResume, {640, 360}},  {LevelStep::ClickQuit, {880, 360}}, {LevelStep::ClickYes, {493, 297}},
-        {LevelStep::ClickNo, {786, 297}},
+        {LevelStep::Dismiss, {640, 360}}, {LevelStep::Pause, {1220, 660}}, {LevelStep::Restart, {400, 360}},
+        {LevelStep::Resume, {640, 360}},  {LevelStep::Quit, {880, 360}},   {LevelStep::Yes, {493, 297}},
+        {LevelStep::No, {786, 297}},
     };
 
     TimelineWriter w;
     w.frame = 120;
     if (device == "gamepad")
-        w.frames.push_back(json{{"frame", 0},
-                                {"controllerAxes", {json{{"controller", 1}, {"axis", "leftx"}, {"value", 0}}}}});
+        w.frames.push_back(json{
+            {"frame", 0}, {"controllerAxes", {json{{"controller", 1}, {"axis", "leftx"}, {"value", 0}}}}});
     int rowIndex = 1;
     for (LevelStep step : kPauseTour) {
         if (device == "mouse") {
             engine::Vec2 at = clicks.at(step);
-            w.frames.push_back(json{{"frame", w.frame}, {"mouse", {{"x", at.x}, {"y", at.y}, {"left", "down"}}}});
-            w.frames.push_back(json{{"frame", w.frame + 3}, {"mouse", {{"x", at.x}, {"y", at.y}, {"left", "up"}}}});
+            w.frames.push_back(
+                json{{"frame", w.frame}, {"mouse", {{"x", at.x}, {"y", at.y}, {"left", "down"}}}});
+            w.frames.push_back(
+                json{{"frame", w.frame + 3}, {"mouse", {{"x", at.x}, {"y", at.y}, {"left", "up"}}}});
         } else {
             for (const std::string& what : pressesFor(step, rowIndex)) {
                 w.press([&](bool down) {
-                    return device == "keyboard" ? keyEntry(keys.at(what), down) : padEntry(pad.at(what), down);
+                    return device == "keyboard" ? keyEntry(keys.at(what), down)
+                                                : padEntry(pad.at(what), down);
                 });
                 w.frame += 12;
             }
         }
-        w.frame += step == LevelStep::ClickYes ? 150 : 60;  // a scene change takes a while
+        w.frame += step == LevelStep::Yes ? 150 : 60;  // a scene change takes a while
     }
 
     fs::path data = fs::temp_directory_path() / ("rb-pause-" + device + "-" + std::to_string(::getpid()));
@@ -382,7 +410,8 @@ TEST_P(PauseTour, PauseResumeRestartAndQuitThroughTheDialogs) {
     o.inputFile = timeline.string();
     std::vector<std::string> states;
     int levelLoads = 0;
-    int id = engine::SceneManager::addSceneLoaded([&](engine::Scene& s) { levelLoads += s.name() == "level1_part1"; });
+    int id = engine::SceneManager::addSceneLoaded(
+        [&](engine::Scene& s) { levelLoads += s.name() == "level1_part1"; });
     engine::Engine::addHook(engine::FramePhase::EndOfFrame, "pause-tour", [&states] {
         std::string s = levelState();
         if (!s.empty() && (states.empty() || states.back() != s)) states.push_back(s);
@@ -392,9 +421,9 @@ TEST_P(PauseTour, PauseResumeRestartAndQuitThroughTheDialogs) {
     engine::SceneManager::removeSceneLoaded(id);
 
     const std::vector<std::string> expected = {
-        "playing", "paused", "Restart dialog", "paused", "playing",   // no, then resume
-        "paused",  "Restart dialog", "playing",                       // yes: the level again
-        "paused",  "Exit dialog", "title",                            // quit
+        "playing", "paused",         "Restart dialog", "paused", "playing",  // no, then resume
+        "paused",  "Restart dialog", "playing",                              // yes: the level again
+        "paused",  "Exit dialog",    "title",                                // quit
     };
     EXPECT_TRUE(inOrder(states, expected)) << device << ": " << joined(states);
     EXPECT_EQ(levelLoads, 2) << device << ": the restart loads the level once more";
