@@ -17,6 +17,7 @@
 #include "engine/data/Assets.hpp"
 #include "engine/data/Files.hpp"
 #include "engine/data/SceneLoader.hpp"
+#include "menus/MenuConfirmController.hpp"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,8 @@ namespace {
 class AssetsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        engine::Paths::init((fs::temp_directory_path() / ("rb-assets-" + std::to_string(::getpid()))).string());
+        engine::Paths::init(
+            (fs::temp_directory_path() / ("rb-assets-" + std::to_string(::getpid()))).string());
         engine::assets().locate("", "");
         app::registerAll();
         engine::log::setEchoLevel(engine::LogLevel::Warning);
@@ -37,7 +39,8 @@ protected:
     void TearDown() override { engine::Engine::reset(); }
 
     /// Asset paths (relative to assets/) of the files under a folder with one of the endings.
-    static std::vector<std::string> files(const std::string& folder, const std::vector<std::string>& endings) {
+    static std::vector<std::string> files(const std::string& folder,
+                                          const std::vector<std::string>& endings) {
         std::vector<std::string> out;
         fs::path root = engine::assets().root();
         if (!fs::exists(root / folder)) return out;
@@ -110,9 +113,34 @@ TEST_F(AssetsTest, EverySceneLoadsAndRunsWithoutAnErrorLine) {
         std::vector<std::string> errors;
         for (const std::string& e : logs.errors())
             // A fresh data folder has no save yet; scenes that lead on may ask for scenes still to come.
-            if (e.find("Load exception:") == std::string::npos && e.find("does not exist") == std::string::npos)
+            if (e.find("Load exception:") == std::string::npos &&
+                e.find("does not exist") == std::string::npos)
                 errors.push_back(e);
         EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+}
+
+// The pause dialogs build themselves when first shown, before their answers have laid themselves
+// out: the highlight must still start on the focused answer, not in the middle of the dialog.
+TEST_F(AssetsTest, PauseDialogsOpenWithTheHighlightOnTheirAnswer) {
+    engine::Engine::reset();
+    Const::resetForTests();
+    Const::OnBeforeSceneLoadRuntimeMethod();
+    ASSERT_NE(engine::SceneManager::LoadScene("level1_part1", engine::LoadSceneMode::Additive), nullptr);
+    engine::Engine::frame(1.0f / 30.0f);
+    engine::Object* pauseMenu = engine::Object::Find("Canvas/PauseMenu");
+    ASSERT_TRUE(pauseMenu);
+    for (const char* name : {"Restart", "Exit"}) {
+        SCOPED_TRACE(name);
+        engine::Transform* t = pauseMenu->transform().find(name);
+        ASSERT_TRUE(t);
+        t->gameObject().SetActive(true);
+        auto* dialog = t->gameObject().GetComponentInChildren<MenuConfirmController>(true);
+        ASSERT_TRUE(dialog && dialog->focusBack);
+        engine::Object* answer = dialog->nodes.at(static_cast<size_t>(dialog->currentIndex)).get();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(dialog->focusBack->transform().position().x, answer->transform().position().x);
+        EXPECT_EQ(dialog->focusBack->transform().position().y, answer->transform().position().y);
     }
 }
 
