@@ -18,9 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -179,14 +177,9 @@ bool loadAxes(std::string_view json, const std::string& fileName, std::string& e
 }
 
 bool loadAxesFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot read the file";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return loadAxes(text.str(), path.string(), error);
+    return loadFile(path, error, [&](const std::string& text, const std::string& name) {
+        return loadAxes(text, name, error);
+    });
 }
 
 namespace inject {

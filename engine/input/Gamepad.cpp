@@ -18,8 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include "engine/core/Log.hpp"
@@ -281,14 +279,9 @@ bool loadActions(std::string_view json, const std::string& fileName, std::string
 }
 
 bool loadActionsFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot read the file";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return loadActions(text.str(), path.string(), error);
+    return loadFile(path, error, [&](const std::string& text, const std::string& name) {
+        return loadActions(text, name, error);
+    });
 }
 
 }  // namespace engine::gamepad

@@ -3,6 +3,7 @@
 // every value is checked where it is read, unknown keys are errors, and an
 // error carries the JSON path of the offending value ("/axes/3/positive/0").
 
+#include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/Files.hpp"
 #include "engine/input/KeyCode.hpp"
 
 namespace engine::input::detail {
@@ -21,6 +23,18 @@ struct JsonError : std::runtime_error {
         : std::runtime_error(message), path(std::move(at)) {}
     std::string path;
 };
+
+/// Reads a settings file whole and hands its text and name to `load(text, name)`; a file
+/// that cannot be read is the error "PATH: cannot read the file".
+template <class Load>
+bool loadFile(const std::filesystem::path& path, std::string& error, Load load) {
+    std::optional<std::string> text = files::readText(path);
+    if (!text) {
+        error = path.string() + ": cannot read the file";
+        return false;
+    }
+    return load(*text, path.string());
+}
 
 inline std::string childPath(const std::string& path, std::string_view key) {
     return path + "/" + std::string(key);

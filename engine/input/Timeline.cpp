@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Engine.hpp"
 #include "engine/input/Device.hpp"
@@ -196,14 +194,9 @@ bool parseTimeline(std::string_view json, const std::string& fileName, InputTime
 }
 
 bool loadTimelineFile(const std::filesystem::path& path, InputTimeline& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot read the file";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseTimeline(text.str(), path.string(), out, error);
+    return loadFile(path, error, [&](const std::string& text, const std::string& name) {
+        return parseTimeline(text, name, out, error);
+    });
 }
 
 void playTimeline(InputTimeline timeline) {
