@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/data/Assets.hpp"
+#include "engine/data/JsonParser.hpp"
 #include "engine/data/Reflect.hpp"
 
 namespace engine {
@@ -55,23 +56,7 @@ AnimValue AnimationCurve::evaluate(float time) const {
 
 namespace {
 
-struct Parser {
-    std::string error;
-
-    bool fail(const std::string& path, const std::string& message) {
-        if (error.empty()) error = path + ": " + message;
-        return false;
-    }
-
-    bool onlyKeys(const json& o, const std::string& path, std::initializer_list<const char*> allowed) {
-        for (const auto& [key, value] : o.items()) {
-            bool ok = false;
-            for (const char* a : allowed) ok = ok || key == a;
-            if (!ok) return fail(path + "/" + key, "unknown key '" + key + "'");
-        }
-        return true;
-    }
-
+struct Parser : JsonParser {
     bool value(AnimationCurve& c, AnimationKey& k, const json& v, const std::string& path,
                std::type_index assetType) {
         switch (c.kind) {

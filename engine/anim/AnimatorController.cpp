@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.hpp"
 
 #include "engine/data/Assets.hpp"
+#include "engine/data/JsonParser.hpp"
 
 namespace engine {
 
@@ -20,23 +21,8 @@ int AnimatorController::findParameter(std::string_view n) const {
 
 namespace {
 
-struct Parser {
+struct Parser : JsonParser {
     AnimatorController& out;
-    std::string error;
-
-    bool fail(const std::string& path, const std::string& message) {
-        if (error.empty()) error = path + ": " + message;
-        return false;
-    }
-
-    bool onlyKeys(const json& o, const std::string& path, std::initializer_list<const char*> allowed) {
-        for (const auto& [key, value] : o.items()) {
-            bool ok = false;
-            for (const char* a : allowed) ok = ok || key == a;
-            if (!ok) return fail(path + "/" + key, "unknown key '" + key + "'");
-        }
-        return true;
-    }
 
     bool number(const json& o, const char* key, float& v, const std::string& path) {
         if (!o.contains(key)) return true;
@@ -272,7 +258,7 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view tex
     }
     auto controller = std::make_shared<AnimatorController>();
     controller->name = name;
-    Parser p{*controller, {}};
+    Parser p{{}, *controller};
     if (!doc.is_object()) {
         error = "/: expected a controller object";
         return nullptr;

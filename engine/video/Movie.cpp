@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Assets.hpp"
+#include "engine/data/JsonParser.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/render/Sprite.hpp"
 
@@ -32,13 +33,7 @@ MoviePose MovieItem::pose(float time) const {
 
 namespace {
 
-struct Parser {
-    std::string error;
-
-    bool fail(const std::string& path, const std::string& message) {
-        if (error.empty()) error = path + ": " + message;
-        return false;
-    }
+struct Parser : JsonParser {
     bool number(const json& v, float& out, const std::string& path) {
         if (!v.is_number()) return fail(path, "expected a number");
         out = v.get<float>();
