@@ -190,6 +190,38 @@ void MenuInput::UpdateInput() {
 
 namespace {
 
+struct ButtonEvents {
+    InputType down, up, held;
+};
+
+// A button as the stick's event: its press, its release, or its hold after a press seen here.
+bool buttonEvent(bool pressed, bool released, bool held, bool& isDown, ButtonEvents e, InputType& out) {
+    if (pressed) {
+        isDown = true;
+        out = e.down;
+        return true;
+    }
+    if (released) {
+        isDown = false;
+        out = e.up;
+        return true;
+    }
+    if (held && isDown) {
+        out = e.held;
+        return true;
+    }
+    return false;
+}
+
+// A direction fires once, then waits until the stick is re-armed.
+bool stepEvent(bool& armed, float& lastChange, float now, InputType dir, InputType& out) {
+    if (!armed) return false;
+    armed = false;
+    lastChange = now;
+    out = dir;
+    return true;
+}
+
 bool padloomActive() {
     return PadloomTest::mUsePadloom && PadloomTest::instance && PadloomTest::instance->player;
 }
@@ -249,28 +281,11 @@ InputType MenuInput::rawEvents(int pi, Vec2 v) {
     const float now = engine::Time::timeSinceLevelLoad;
 
     auto button = [&](KeyCode code, InputType down, InputType up, InputType held, InputType& out) {
-        if (Input::GetKeyDown(code)) {
-            isButtonDown[p] = true;
-            out = down;
-            return true;
-        }
-        if (Input::GetKeyUp(code)) {
-            isButtonDown[p] = false;
-            out = up;
-            return true;
-        }
-        if (Input::GetKey(code) && isButtonDown[p]) {
-            out = held;
-            return true;
-        }
-        return false;
+        return buttonEvent(Input::GetKeyDown(code), Input::GetKeyUp(code), Input::GetKey(code),
+                           isButtonDown[p], {down, up, held}, out);
     };
     auto step = [&](bool& armed, InputType dir, InputType& out) {
-        if (!armed) return false;
-        armed = false;
-        timeOfLastChange[p] = now;
-        out = dir;
-        return true;
+        return stepEvent(armed, timeOfLastChange[p], now, dir, out);
     };
 
     InputType out = InputType::None;
@@ -307,28 +322,11 @@ InputType MenuInput::padloomEvents(int pi, Vec2 v) {
     const float now = engine::Time::timeSinceLevelLoad;
 
     auto button = [&](const char* action, InputType down, InputType up, InputType held, InputType& out) {
-        if (pl.GetButtonDown(action)) {
-            isButtonDown[p] = true;
-            out = down;
-            return true;
-        }
-        if (pl.GetButtonUp(action)) {
-            isButtonDown[p] = false;
-            out = up;
-            return true;
-        }
-        if (pl.GetButton(action) && isButtonDown[p]) {
-            out = held;
-            return true;
-        }
-        return false;
+        return buttonEvent(pl.GetButtonDown(action), pl.GetButtonUp(action), pl.GetButton(action),
+                           isButtonDown[p], {down, up, held}, out);
     };
     auto step = [&](bool& armed, InputType dir, InputType& out) {
-        if (!armed) return false;
-        armed = false;
-        timeOfLastChange[p] = now;
-        out = dir;
-        return true;
+        return stepEvent(armed, timeOfLastChange[p], now, dir, out);
     };
 
     InputType out = InputType::None;
