@@ -18,6 +18,7 @@
 #include "engine/ui/Image.hpp"
 #include "fish/ShouhuProperties.hpp"
 #include "fish/SmallFishController.hpp"
+#include "fish/Recharge.hpp"
 #include "fish/Steering.hpp"
 #include "input/MenuInput.hpp"
 #include "input/PadloomTest.hpp"
@@ -143,10 +144,7 @@ void FishController::Update() {
 
     switch (destinationType) {
         case dtRecharge:
-            setColor(Color::lerp(color(), birthColor, dt));
-            reviveDelay -= dt;
-            if (reviveDelay < 0) {
-                setColor(birthColor);
+            if (fish_recharge::step(render.get(), birthColor, reviveDelay, dt)) {
                 destinationType = dtNone;
                 if (Const::playerCount > 1 && isMain) cameraFollows(&gameObject());
             }

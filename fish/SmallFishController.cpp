@@ -15,6 +15,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "fish/FishController.hpp"
+#include "fish/Recharge.hpp"
 #include "fish/Steering.hpp"
 #include "world/FlowerController.hpp"
 
@@ -126,12 +127,7 @@ void SmallFishController::Update() {
     engine::Transform& tf = transform();
     switch (destinationType) {
         case dtRecharge:
-            setColor(Color::lerp(color(), birthColor, dt));
-            reviveDelay -= dt;
-            if (reviveDelay < 0) {
-                setColor(birthColor);
-                destinationType = dtNone;
-            }
+            if (fish_recharge::step(render.get(), birthColor, reviveDelay, dt)) destinationType = dtNone;
             break;
         case dtPreFlower: {
             if (engine::Rigidbody2D* rb = body.get()) rb->setVelocity({0, 0});
