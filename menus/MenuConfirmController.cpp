@@ -92,22 +92,10 @@ void MenuConfirmController::step(int delta) {
         menu_tweens::move(*fb, node(currentIndex)->transform().position(), kHighlightMove);
 }
 
-void MenuConfirmController::backToRow() {
-    if (Object* row = mainMenu.get())
-        if (auto* main = row->GetComponent<MenuMainController>()) main->setMenuFocus(true);
-}
+void MenuConfirmController::backToRow() { MenuMainController::focusRow(mainMenu.get()); }
 
 void MenuConfirmController::confirm() {
-    int touched = MenuInput::inst().touchObjectIndex;
-    if (touched >= 0 && touched < count()) {
-        if (auto* mark = menu_tweens::markOf(node(currentIndex))) {
-            menu_tweens::killFades(mark);
-            mark->color = engine::Color(0, 0, 0, 0);
-        }
-        currentIndex = touched;
-        if (Object* fb = focusBack.get())
-            fb->transform().setPosition(node(currentIndex)->transform().position());
-    }
+    menu_tweens::takeTap(nodes, currentIndex, focusBack.get(), MenuInput::inst().touchObjectIndex);
     setMenuFocus(false);
     if (currentIndex != 0) {
         backToRow();

@@ -112,16 +112,7 @@ void MenuMainController::showOnly(int index) {
 
 void MenuMainController::confirm() {
     if (!isActiveImmediately) {
-        int touched = MenuInput::inst().touchObjectIndex;
-        if (touched >= 0 && touched < count()) {
-            if (auto* mark = menu_tweens::markOf(node(currentIndex))) {
-                menu_tweens::killFades(mark);
-                mark->color = engine::Color(0, 0, 0, 0);
-            }
-            currentIndex = touched;
-            if (Object* fb = focusBack.get())
-                fb->transform().setPosition(node(currentIndex)->transform().position());
-        }
+        menu_tweens::takeTap(nodes, currentIndex, focusBack.get(), MenuInput::inst().touchObjectIndex);
         for (size_t i = 0; i < subMenus.size(); ++i) {
             if (Object* sub = subMenus[i].get()) {
                 sub->SetActive(static_cast<int>(i) == currentIndex);
@@ -139,6 +130,10 @@ void MenuMainController::confirm() {
         }
     }
     setMenuFocus(false);
+}
+
+void MenuMainController::focusRow(Object* row) {
+    if (auto* main = row ? row->GetComponent<MenuMainController>() : nullptr) main->setMenuFocus(true);
 }
 
 void MenuMainController::setMenuFocus(bool isFocus) {

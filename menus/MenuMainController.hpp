@@ -43,6 +43,8 @@ public:
     void Init(int32_t i);
     /// Gives the focus to the row (true) or takes it away and hands it to the sub-menu (false).
     void setMenuFocus(bool isFocus);
+    /// Gives the focus back to the row on `row` (a sub-menu backing out); nothing without one.
+    static void focusRow(engine::Object* row);
 
     void Awake() override;
     void OnEnable() override;

@@ -62,8 +62,7 @@ void MenuPageBase::Update() {
             break;
         case InputType::button0Down:
             setMenuFocus(false);
-            if (Object* row = mainMenu.get())
-                if (auto* main = row->GetComponent<MenuMainController>()) main->setMenuFocus(true);
+            MenuMainController::focusRow(mainMenu.get());
             break;
         case InputType::button1Down:
             if (auto* source = aus.get()) source->Play();

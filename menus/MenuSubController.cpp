@@ -72,8 +72,7 @@ void MenuSubController::Update() {
                 break;
             case InputType::button0Down:
                 setMenuFocus(false);
-                if (Object* row = mainMenu.get())
-                    if (auto* main = row->GetComponent<MenuMainController>()) main->setMenuFocus(true);
+                MenuMainController::focusRow(mainMenu.get());
                 break;
             case InputType::button1Up:
                 isCanInput = true;

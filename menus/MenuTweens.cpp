@@ -164,6 +164,21 @@ std::vector<Object*> live(const std::vector<Handle<Object>>& handles) {
     return out;
 }
 
+void takeTap(const std::vector<Handle<Object>>& nodes, int32_t& currentIndex, Object* focusBack,
+             int touched) {
+    if (touched < 0 || touched >= static_cast<int>(nodes.size())) return;
+    auto at = [&nodes](int i) {
+        return i >= 0 && i < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(i)].get() : nullptr;
+    };
+    if (auto* mark = markOf(at(currentIndex))) {
+        killFades(mark);
+        mark->color = engine::Color(0, 0, 0, 0);
+    }
+    currentIndex = touched;
+    if (Object* item = at(currentIndex); focusBack && item)
+        focusBack->transform().setPosition(item->transform().position());
+}
+
 void fadeContents(Object& holder, Object* prompt, float alpha, float seconds) {
     if (auto* image = imageOf(prompt)) fade(*image, alpha, seconds);
     if (auto* text = firstChildText(prompt)) fade(*text, alpha, seconds);

@@ -49,6 +49,11 @@ engine::Object* sibling(const engine::Object& self, const char* name);
 /// The children "Item1", "Item2", ... of `parent` in order, up to the first missing number.
 std::vector<engine::Handle<engine::Object>> collectItems(const engine::Object& parent, int first = 1);
 std::vector<engine::Object*> live(const std::vector<engine::Handle<engine::Object>>& handles);
+/// A tap chose item `touched` of a row or dialog: the highlighted item's mark goes out at once,
+/// `currentIndex` takes the tap and `focusBack` jumps onto that item. A press (negative
+/// index) or an index past the items changes nothing.
+void takeTap(const std::vector<engine::Handle<engine::Object>>& nodes, int32_t& currentIndex,
+             engine::Object* focusBack, int touched);
 
 /// Fades a dialog or page set's contents: the image of `prompt` and the text of its first child,
 /// then every direct child of `holder` (sprite, image, text) and, for a child with a text, the
