@@ -28,31 +28,16 @@
 #include "fish/FishController.hpp"
 #include "fish/SmallFishController.hpp"
 #include "input/MenuInput.hpp"
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 
 namespace fish_test {
 
 namespace fs = std::filesystem;
 
-class FishFixture : public testing_support::EngineTest {
+class FishFixture : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        static const bool registered = [] {
-            engine::assets().setRoot(RB_SOURCE_ASSETS);
-            app::registerAll();
-            return true;
-        }();
-        (void)registered;
-        EngineTest::SetUp();
-        Const::resetForTests();
-        MenuInput::resetForTests();
-        dir_ = fs::temp_directory_path() / ("rb-fish-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::Paths::init(dir_.string());
-        GameSaveData::current = GameSaveData::fresh(engine::SystemLanguage::English);
-        Const::isSaveLoaded = true;
+        GameTest::SetUp();
         savedVibrate_ = Const::vibrate;
 
         engine::Object* cam = engine::Object::create("Main Camera", &scene());
@@ -67,11 +52,8 @@ protected:
     }
 
     void TearDown() override {
-        MenuInput::resetForTests();
         Const::vibrate = savedVibrate_;
-        EngineTest::TearDown();
-        Const::resetForTests();
-        fs::remove_all(dir_);
+        GameTest::TearDown();
     }
 
     void stick(engine::Vec2 v) { MenuInput::inst().thumbstick_left[0] = v; }
@@ -143,7 +125,6 @@ protected:
     /// Runs whole seconds of game time in 1/30 s frames.
     void seconds(float s) { frames(int(std::lround(s * 30))); }
 
-    fs::path dir_;
     std::function<void(int32_t, int64_t)> savedVibrate_;
 };
 

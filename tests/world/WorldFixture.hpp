@@ -35,7 +35,7 @@
 #include "input/MenuInput.hpp"
 #include "level/CameraController.hpp"
 #include "level/GamePlay.hpp"
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 #include "world/CornerShadowController.hpp"
 #include "world/FlowerController.hpp"
 #include "world/OpenTouchController.hpp"
@@ -66,24 +66,10 @@ inline const char* kPromptController = R"({
                  {"name": "HideButton", "type": "trigger"}],
   "states": [{"name": "Idle", "loop": true}]})";
 
-class WorldFixture : public testing_support::EngineTest {
+class WorldFixture : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        static const bool registered = [] {
-            app::registerAll();
-            return true;
-        }();
-        (void)registered;
-        EngineTest::SetUp();
-        Const::resetForTests();
-        MenuInput::resetForTests();
-        dir_ = fs::temp_directory_path() / ("rb-world-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::Paths::init(dir_.string());
-        GameSaveData::current = GameSaveData::fresh(engine::SystemLanguage::English);
-        Const::isSaveLoaded = true;
+        GameTest::SetUp();
 
         writeText("flower.controller.json", kFlowerController);
         writeText("light.controller.json", kWhiteLightController);
@@ -110,13 +96,6 @@ protected:
         box.size = {200, 200};
     }
 
-    void TearDown() override {
-        MenuInput::resetForTests();
-        EngineTest::TearDown();
-        Const::resetForTests();
-        fs::remove_all(dir_);
-    }
-
     /// Starts the test over with a fresh scene (for tables of cases that each need one).
     void restart() {
         TearDown();
@@ -124,11 +103,11 @@ protected:
     }
 
     std::string writeText(const std::string& name, const std::string& text) {
-        fs::path p = dir_ / name;
+        fs::path p = dataDir_ / name;
         std::ofstream(p) << text;
         return p.string();
     }
-    std::string pathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string pathOf(const std::string& name) const { return (dataDir_ / name).string(); }
 
     std::shared_ptr<engine::AnimatorController> controller(const std::string& file) {
         return engine::assets().load<engine::AnimatorController>(pathOf(file));
@@ -253,7 +232,6 @@ protected:
 
     CameraController* camera = nullptr;
     CornerShadowController* cornerShadow = nullptr;
-    fs::path dir_;
 };
 
 }  // namespace world_test
