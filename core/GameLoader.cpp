@@ -6,12 +6,9 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
 
 void GameLoader::Start() {
     if (engine::Object* t = tip.get()) {
-        // The canvas lays out on its first frame; place the prompt now so its position is real.
-        if (auto* rect = t->GetComponent<engine::ui::RectTransform>()) rect->apply();
         tipPosition_ = t->transform().position();
         t->transform().setPosition(engine::Vec3{0, -10000, 0});
     }

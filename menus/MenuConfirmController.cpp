@@ -11,7 +11,6 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "input/MenuInput.hpp"
 #include "menus/LevelScenes.hpp"
 #include "menus/MenuMainController.hpp"
@@ -38,10 +37,6 @@ void MenuConfirmController::build() {
     currentIndex = focusIndex;
     if (!focusBack)
         if (engine::Transform* t = transform().find("FocusBack")) focusBack = &t->gameObject();
-    // The dialog builds itself on its first activation, before its children have laid
-    // themselves out: place them now so the highlight lands on the answer, not the middle.
-    for (Object* o : {focusBack.get(), node(currentIndex)})
-        if (auto* rect = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr) rect->apply();
     if (Object* fb = focusBack.get(); fb && node(currentIndex))
         fb->transform().setPosition(node(currentIndex)->transform().position());
     if (Object* o = parentChild("menu/ui_o")) originY = o->transform().position().y;

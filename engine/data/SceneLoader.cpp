@@ -356,6 +356,11 @@ Object* place(Object* root, Transform* parent, std::optional<Vec3> position, std
     return root;
 }
 
+std::vector<std::pair<std::string, std::function<void(Object&)>>>& builtHooks() {
+    static std::vector<std::pair<std::string, std::function<void(Object&)>>> hooks;
+    return hooks;
+}
+
 struct LayerTable {
     std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
 };
@@ -396,7 +401,18 @@ std::unique_ptr<Scene> buildScene(const json& docIn, const std::string& sceneNam
         discard(*scene);
         return nullptr;
     }
+    for (Object* root : scene->rootObjects())
+        for (const auto& [name, hook] : builtHooks()) hook(*root);
     return scene;
+}
+
+void addBuiltHook(const std::string& name, std::function<void(Object& root)> hook) {
+    for (auto& [existing, fn] : builtHooks())
+        if (existing == name) {
+            fn = std::move(hook);
+            return;
+        }
+    builtHooks().emplace_back(name, std::move(hook));
 }
 
 std::unique_ptr<Scene> loadSceneFile(const std::string& name, std::string& error) {

@@ -3,6 +3,7 @@
 // one "object"). Loading validates everything and refuses a broken file as a
 // whole, with the file and the JSON path in the message.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,12 @@ Object* instantiateInto(const Prefab& prefab, Scene& scene);
 /// A copy of an object built from data (a scene object or a prefab instance).
 Object* instantiate(const Object& original, Transform* parent = nullptr, std::optional<Vec3> position = {},
                     std::optional<float> rotation = {});
+
+/// Called with every root of a scene built from data, after its references are resolved and
+/// before it wakes: a layer settles there what it derives from the fields (the UI lays out its
+/// rects, so a behaviour's Awake reads real positions, inactive objects included).
+/// A hook of the same name replaces the earlier one.
+void addBuiltHook(const std::string& name, std::function<void(Object& root)> hook);
 
 /// Installs the scene loader, the prefab and text asset loaders, and the type hooks.
 void installDataLayer();

@@ -1,5 +1,7 @@
 #include "engine/ui/Register.hpp"
 
+#include "engine/data/SceneLoader.hpp"
+
 #include "engine/data/Assets.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/render/Sprite.hpp"
@@ -126,6 +128,11 @@ void registerUiTypes() {
     assets().addLoader<Font>([](const std::string& path, std::string& error) -> std::shared_ptr<Font> {
         std::string name = path.starts_with("resources/") ? path.substr(10) : path;
         return fonts::find(name, error);
+    });
+
+    // Parents come before their children, so each rect is placed in a parent already placed.
+    addBuiltHook("ui.layout", [](Object& root) {
+        for (RectTransform* rect : root.GetComponentsInChildren<RectTransform>(true)) rect->applySelf();
     });
 
     install();
