@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
 
-#include "FreshSession.hpp"
+#include "ScriptedRun.hpp"
 #include "app/App.hpp"
 #include "core/Const.hpp"
 #include "core/SaveFormat.hpp"
@@ -25,8 +26,7 @@
 #include "menus/MenuPageBase.hpp"
 #include "menus/PuzzlePages.hpp"
 
-namespace fs = std::filesystem;
-using engine::json;
+using namespace app_test;
 
 namespace {
 
@@ -49,20 +49,6 @@ const std::vector<Action> kTour = {
 // clang-format on
 
 constexpr int kGap = 45;  // frames between steps: every slide and fade has ended by then
-
-/// Writes a device's timeline for the tour.
-class TimelineWriter {
-public:
-    json frames = json::array();
-    int frame = 60;
-
-    void press(const std::function<json(bool down)>& entry) {
-        frames.push_back(entry(true));
-        frames.push_back(entry(false));
-        frames.back()["frame"] = frame + 3;
-        frames[frames.size() - 2]["frame"] = frame;
-    }
-};
 
 using Writer = std::function<void(TimelineWriter&, const Action&, int& rowIndex)>;
 
@@ -128,8 +114,7 @@ const std::map<std::string, int> kPad = {
 /// of the 1280x720 headless screen).
 void mouseStep(TimelineWriter& w, const Action& a, int& /*row*/) {
     auto click = [&](float x, float y) {
-        w.frames.push_back(json{{"frame", w.frame}, {"mouse", {{"x", x}, {"y", y}, {"left", "down"}}}});
-        w.frames.push_back(json{{"frame", w.frame + 3}, {"mouse", {{"x", x}, {"y", y}, {"left", "up"}}}});
+        w.click(x, y);
         w.frame += 12;
     };
     switch (a.step) {
@@ -138,13 +123,9 @@ void mouseStep(TimelineWriter& w, const Action& a, int& /*row*/) {
             click(223.3f + 166.7f * static_cast<float>(a.item), 266.7f);
             break;
         case Step::Next:
-            w.frames.push_back(
-                json{{"frame", w.frame}, {"mouse", {{"x", 900}, {"y", 360}, {"left", "down"}}}});
-            for (int i = 1; i <= 4; ++i)
-                w.frames.push_back(
-                    json{{"frame", w.frame + i}, {"mouse", {{"x", 900 - 130 * i}, {"y", 360}}}});
-            w.frames.push_back(
-                json{{"frame", w.frame + 5}, {"mouse", {{"x", 380}, {"y", 360}, {"left", "up"}}}});
+            w.mouse(0, 900, 360, "down");
+            for (int i = 1; i <= 4; ++i) w.mouse(i, static_cast<float>(900 - 130 * i), 360);
+            w.mouse(5, 380, 360, "up");
             w.frame += 12;
             break;
         case Step::Confirm:
@@ -188,47 +169,6 @@ std::string menuState() {
     return "";
 }
 
-struct TourResult {
-    std::vector<std::string> states;  // each change, in order
-    std::optional<GameSaveData> save;
-    fs::path folder;  // the data folder with the timeline, kept when the test fails
-};
-
-TourResult tour(const std::string& device, const Writer& write) {
-    fs::path data = fs::temp_directory_path() / ("rb-tour-" + device + "-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    TimelineWriter w;
-    // A controller shows up with its first event; let that be before the first press.
-    if (device == "gamepad")
-        w.frames.push_back(json{
-            {"frame", 0}, {"controllerAxes", {json{{"controller", 1}, {"axis", "leftx"}, {"value", 0}}}}});
-    int row = 1;  // the row opens on the level pages
-    for (const Action& a : kTour) write(w, a, row);
-    fs::path timeline = data / "tour.json";
-    EXPECT_TRUE(engine::files::writeAtomic(timeline, json{{"frames", w.frames}}.dump()));
-
-    freshSession();
-    app::Options o;
-    o.scene = "LevelSelectScene2";
-    o.headless = true;
-    o.seed = 9;
-    o.frames = w.frame + 150;
-    o.dataDir = data.string();
-    o.inputFile = timeline.string();
-    TourResult run;
-    engine::Engine::addHook(engine::FramePhase::EndOfFrame, "menu-tour", [&run] {
-        std::string s = menuState();
-        if (!s.empty() && (run.states.empty() || run.states.back() != s)) run.states.push_back(s);
-    });
-    EXPECT_EQ(app::run(o, ""), 0);
-    engine::Engine::removeHook("menu-tour");
-
-    if (auto bytes = engine::files::readAll(data / "save.dat")) run.save = decodeSave(*bytes).record;
-    run.folder = data;
-    return run;
-}
-
 std::string joined(const std::vector<std::string>& v) {
     std::string out;
     for (const auto& s : v) {
@@ -257,7 +197,11 @@ TEST_P(MenuTour, EveryPageOpensAndClosesAndTheLanguageChanges) {
         write = stepper([](const char* what, bool down) { return padEntry(kPad.at(what), down); });
     else
         write = mouseStep;
-    TourResult run = tour(device, write);
+    TimelineWriter w;
+    if (device == "gamepad") w.connectPad();
+    int row = 1;  // the row opens on the level pages
+    for (const Action& a : kTour) write(w, a, row);
+    Recording run = play("LevelSelectScene2", "tour-" + device, w, menuState, 150);
 
     const std::vector<std::string> expected = {
         "row",
@@ -281,11 +225,7 @@ TEST_P(MenuTour, EveryPageOpensAndClosesAndTheLanguageChanges) {
     EXPECT_TRUE(inOrder(run.states, expected)) << device << ": " << joined(run.states);
     ASSERT_TRUE(run.save) << device;
     EXPECT_EQ(static_cast<int>(run.save->currentLangId), 10) << device << ": English is saved";
-    if (HasFailure())
-        std::cerr << "replay with: riverbloom --headless --scene LevelSelectScene2 --input "
-                  << (run.folder / "tour.json").string() << " --screenshot DIR\n";
-    else
-        fs::remove_all(run.folder);
+    keepOnFailure(run, "LevelSelectScene2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MenuTour, ::testing::Values("keyboard", "gamepad", "mouse"),
@@ -371,17 +311,12 @@ TEST_P(PauseTour, PauseResumeRestartAndQuitThroughTheDialogs) {
 
     TimelineWriter w;
     w.frame = 120;
-    if (device == "gamepad")
-        w.frames.push_back(json{
-            {"frame", 0}, {"controllerAxes", {json{{"controller", 1}, {"axis", "leftx"}, {"value", 0}}}}});
+    if (device == "gamepad") w.connectPad();
     int rowIndex = 1;
     for (LevelStep step : kPauseTour) {
         if (device == "mouse") {
             engine::Vec2 at = clicks.at(step);
-            w.frames.push_back(
-                json{{"frame", w.frame}, {"mouse", {{"x", at.x}, {"y", at.y}, {"left", "down"}}}});
-            w.frames.push_back(
-                json{{"frame", w.frame + 3}, {"mouse", {{"x", at.x}, {"y", at.y}, {"left", "up"}}}});
+            w.click(at.x, at.y);
         } else {
             for (const std::string& what : pressesFor(step, rowIndex)) {
                 w.press([&](bool down) {
@@ -394,44 +329,17 @@ TEST_P(PauseTour, PauseResumeRestartAndQuitThroughTheDialogs) {
         w.frame += step == LevelStep::Yes ? 150 : 60;  // a scene change takes a while
     }
 
-    fs::path data = fs::temp_directory_path() / ("rb-pause-" + device + "-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    fs::path timeline = data / "pause.json";
-    ASSERT_TRUE(engine::files::writeAtomic(timeline, json{{"frames", w.frames}}.dump()));
-    freshSession();
-
-    app::Options o;
-    o.scene = "level1_part1";
-    o.headless = true;
-    o.seed = 4;
-    o.frames = w.frame + 60;
-    o.dataDir = data.string();
-    o.inputFile = timeline.string();
-    std::vector<std::string> states;
-    int levelLoads = 0;
-    int id = engine::SceneManager::addSceneLoaded(
-        [&](engine::Scene& s) { levelLoads += s.name() == "level1_part1"; });
-    engine::Engine::addHook(engine::FramePhase::EndOfFrame, "pause-tour", [&states] {
-        std::string s = levelState();
-        if (!s.empty() && (states.empty() || states.back() != s)) states.push_back(s);
-    });
-    EXPECT_EQ(app::run(o, ""), 0);
-    engine::Engine::removeHook("pause-tour");
-    engine::SceneManager::removeSceneLoaded(id);
+    Recording run = play("level1_part1", "pause-" + device, w, levelState, 60);
 
     const std::vector<std::string> expected = {
         "playing", "paused",         "Restart dialog", "paused", "playing",  // no, then resume
         "paused",  "Restart dialog", "playing",                              // yes: the level again
         "paused",  "Exit dialog",    "title",                                // quit
     };
-    EXPECT_TRUE(inOrder(states, expected)) << device << ": " << joined(states);
-    EXPECT_EQ(levelLoads, 2) << device << ": the restart loads the level once more";
-    if (HasFailure())
-        std::cerr << "replay with: riverbloom --headless --scene level1_part1 --input " << timeline.string()
-                  << " --screenshot DIR\n";
-    else
-        fs::remove_all(data);
+    EXPECT_TRUE(inOrder(run.states, expected)) << device << ": " << joined(run.states);
+    EXPECT_EQ(std::count(run.scenesLoaded.begin(), run.scenesLoaded.end(), "level1_part1"), 2)
+        << device << ": the restart loads the level once more";
+    keepOnFailure(run, "level1_part1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PauseTour, ::testing::Values("keyboard", "gamepad", "mouse"),

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "FreshSession.hpp"
+#include "ScriptedRun.hpp"
 #include "app/App.hpp"
 #include "core/SaveFormat.hpp"
 #include "engine/core/Engine.hpp"
@@ -17,13 +17,14 @@
 #include "menus/ResultMenuController.hpp"
 
 namespace fs = std::filesystem;
+using engine::json;
 
 namespace {
 
 TEST(Playthrough, TheAutopilotFinishesLevelOne) {
     fs::path data = fs::temp_directory_path() / ("rb-playthrough-" + std::to_string(::getpid()));
     fs::remove_all(data);
-    freshSession();
+    app_test::freshSession();
     app::Options o;
     o.scene = "level1_part1";
     o.headless = true;
@@ -78,7 +79,7 @@ namespace {
 TEST(Playthrough, FromTheBootThroughTheTitleAndMenuIntoLevelOne) {
     fs::path data = fs::temp_directory_path() / ("rb-playthrough-boot-" + std::to_string(::getpid()));
     fs::remove_all(data);
-    freshSession();
+    app_test::freshSession();
     app::Options o;
     o.headless = true;
     o.autoplay = true;
@@ -100,29 +101,18 @@ namespace {
 // The logo's press asks for level 2, which this build does not have: the player lands on
 // the title instead of a black screen.
 TEST(Playthrough, AMissingNextSceneLeadsBackToTheTitle) {
-    fs::path data = fs::temp_directory_path() / ("rb-missing-next-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    fs::path timeline = data / "press.json";
     // The closing needs a few seconds before it listens; then one press and release.
-    ASSERT_TRUE(engine::files::writeAtomic(
-        timeline, R"({"frames":[{"frame":400,"keyDown":["Space"]},{"frame":405,"keyUp":["Space"]}]})"));
-    freshSession();
-    app::Options o;
-    o.scene = "level1_end";
-    o.headless = true;
-    o.seed = 5;
-    o.frames = 900;
-    o.dataDir = data.string();
-    o.inputFile = timeline.string();
-    std::vector<std::string> loaded;
-    int id = engine::SceneManager::addSceneLoaded([&](engine::Scene& s) { loaded.push_back(s.name()); });
+    app_test::TimelineWriter w;
+    w.frame = 400;
+    w.frames.push_back(json{{"frame", 400}, {"keyDown", {"Space"}}});
+    w.frames.push_back(json{{"frame", 405}, {"keyUp", {"Space"}}});
     engine::log::Capture logs;
-    EXPECT_EQ(app::run(o, ""), 0);
-    engine::SceneManager::removeSceneLoaded(id);
+    app_test::Recording run = app_test::play(
+        "level1_end", "missing-next", w, [] { return std::string(); }, 500);
     EXPECT_TRUE(logs.contains("'level2' is not in this build; back to the title"));
-    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "LevelSelectScene2"), loaded.end());
-    fs::remove_all(data);
+    EXPECT_NE(std::find(run.scenesLoaded.begin(), run.scenesLoaded.end(), "LevelSelectScene2"),
+              run.scenesLoaded.end());
+    app_test::keepOnFailure(run, "level1_end");
 }
 
 }  // namespace
