@@ -139,11 +139,11 @@ TEST_F(LanguageTest, TheKeyTemplateListsEveryKeyOnceInLookUpOrder) {
     Const::collectLanguages = false;
     lang.GetValue("C");
     lang.SaveLanguageTotal();
-    EXPECT_EQ(readFile(dir_ / "Lang" / "langTotal.txt"), "\xEF\xBB\xBF{\"A\":\"\",\n\"B\":\"\",\n}");
+    EXPECT_EQ(readFile(dataDir_ / "Lang" / "langTotal.txt"), "\xEF\xBB\xBF{\"A\":\"\",\n\"B\":\"\",\n}");
 }
 
 TEST_F(LanguageTest, AnUnwritableTemplateIsLoggedAndTheGameGoesOn) {
-    std::ofstream(dir_ / "Lang") << "a file where the folder should be";
+    std::ofstream(dataDir_ / "Lang") << "a file where the folder should be";
     LanguageManager::inst().GetValue("A");
     LanguageManager::inst().SaveLanguageTotal();
     EXPECT_TRUE(logs.contains("SaveLanguageTotal"));
@@ -205,8 +205,8 @@ TEST_F(LanguageTest, OverseasBuildsSwapThePicture) {
 using TextFileTest = MenuTest;
 
 TEST_F(TextFileTest, ReadsTheNamedFileOrTheOneWithTxt) {
-    std::ofstream(dir_ / "plain") << "plain text";
-    std::ofstream(dir_ / "notes.txt") << "notes";
+    std::ofstream(dataDir_ / "plain") << "plain text";
+    std::ofstream(dataDir_ / "notes.txt") << "notes";
     struct Case {
         const char* name;
         std::string file;
@@ -219,13 +219,13 @@ TEST_F(TextFileTest, ReadsTheNamedFileOrTheOneWithTxt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TextFileUtils::ReadTextFile((dir_ / c.file).string()), c.text);
+        EXPECT_EQ(TextFileUtils::ReadTextFile((dataDir_ / c.file).string()), c.text);
     }
-    EXPECT_TRUE(logs.contains("Could not find file '" + (dir_ / "missing").string() + "'."));
+    EXPECT_TRUE(logs.contains("Could not find file '" + (dataDir_ / "missing").string() + "'."));
 }
 
 TEST_F(TextFileTest, WritesTheTextWithALineEndAndNoByteOrderMark) {
-    fs::path p = dir_ / "out.txt";
+    fs::path p = dataDir_ / "out.txt";
     std::ofstream(p) << "old content that is longer";
     TextFileUtils::WriteTextFile(p.string(), "新的");
     EXPECT_EQ(readFile(p), "新的\n");

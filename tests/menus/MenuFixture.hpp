@@ -30,7 +30,7 @@
 #include "menus/LanguageManager.hpp"
 #include "menus/MenuMainController.hpp"
 #include "menus/MenuPageBase.hpp"
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 
 namespace menus_test {
 
@@ -63,30 +63,19 @@ public:
     }
 };
 
-class MenuTest : public testing_support::EngineTest {
+class MenuTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         static const bool registered = [] {
-            engine::assets().locate("", "");
-            app::registerAll();
             engine::types().add<FakePause>("FakePauseForMenuTests", [](engine::TypeBuilder<FakePause>& t) {
                 t.method("setPause", &FakePause::setPause);
             });
             return true;
         }();
         (void)registered;
-        dir_ = fs::temp_directory_path() / ("rb-menus-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::Paths::init(dir_.string());
         engine::device::setScreenSize(1920, 1080);
-        EngineTest::SetUp();
-        Const::resetForTests();
-        MenuInput::resetForTests();
+        GameTest::SetUp();
         LanguageManager::resetForTests();
-        GameSaveData::current = GameSaveData::fresh(engine::SystemLanguage::English);
-        Const::isSaveLoaded = true;
         // Scene changes end at a director that is never woken: the name is recorded, nothing loads.
         Object* d = Object::create("DirectorStub", &scene());
         d->SetActive(false);
@@ -94,13 +83,10 @@ protected:
     }
 
     void TearDown() override {
-        EngineTest::TearDown();
-        Const::resetForTests();
-        MenuInput::resetForTests();
+        GameTest::TearDown();
         LanguageManager::resetForTests();
         engine::gestures::setEnabled(true);
         engine::Time::timeScale = 1;
-        fs::remove_all(dir_);
     }
 
     /// Feeds one input event to the menus for one frame.
@@ -167,7 +153,6 @@ protected:
         return o->AddComponent<TestPages>();
     }
 
-    fs::path dir_;
 };
 
 }  // namespace menus_test

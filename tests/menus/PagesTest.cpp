@@ -357,7 +357,7 @@ TEST_F(TitlePagesTest, ChoosingALanguageLoadsItSavesAndReloadsTheScene) {
     seconds(1.2f);
     EXPECT_EQ(Const::nextSceneName, scene().name());
     bool saved = false;
-    for (auto& e : fs::recursive_directory_iterator(dir_)) saved = saved || e.path().filename() == "save.dat";
+    for (auto& e : fs::recursive_directory_iterator(dataDir_)) saved = saved || e.path().filename() == "save.dat";
     EXPECT_TRUE(saved);
 }
 

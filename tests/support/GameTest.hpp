@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -32,9 +33,10 @@ protected:
         Const::resetForTests();
         MenuInput::resetForTests();
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("rb-" + std::string(test->test_suite_name()) + "-" + std::to_string(::getpid()) + "-" +
-                    test->name());
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        // Parameterised tests are named "Suite/Name/0": one folder, not a tree left behind.
+        std::replace(name.begin(), name.end(), '/', '-');
+        dataDir_ = std::filesystem::temp_directory_path() / ("rb-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         engine::Paths::init(dataDir_.string());
