@@ -102,13 +102,6 @@ void Const::speedUp(float duration, float speed) {
     slowCount = 0;
 }
 
-engine::DepthOfField* Const::GetBlur() {
-    CameraLink* link = CameraLink::main();
-    if (!link) return nullptr;
-    engine::PostProcessVolume* volume = link->volumeComponent();
-    return volume ? &volume->depthOfField : nullptr;
-}
-
 namespace {
 
 // Blur tweens outlive scenes on real time; they reach the camera's volume through a handle.
@@ -129,6 +122,11 @@ engine::Tween focusTween(const engine::Handle<engine::PostProcessVolume>& v, flo
 }
 
 }  // namespace
+
+engine::DepthOfField* Const::GetBlur() {
+    engine::Handle<engine::PostProcessVolume> v = blurVolume();
+    return v ? &v->depthOfField : nullptr;
+}
 
 void Const::GoBlur(float duration) {
     engine::Handle<engine::PostProcessVolume> v = blurVolume();
