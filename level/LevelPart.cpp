@@ -1,5 +1,6 @@
 #include "level/LevelPart.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -43,6 +44,7 @@ constexpr float kTalkSeconds = 1;  ///< a talk line swallows presses this long
 constexpr float kAutoGuideSeconds = 10;
 constexpr float kAutoGuideDistance = 10;  ///< world units: nearer targets need no arrow
 constexpr float kFlowerPopStep = 0.1f;    ///< seconds of growth per flower index
+constexpr int32_t kCompletionStar = 4;   ///< the star the result screen gives for 100 %
 constexpr float kTourSeconds = 3;         ///< the marker moves of the openings
 
 float distance2D(const Transform& a, const Transform& b) {
@@ -638,17 +640,27 @@ void LevelPart::onButton1Up() {
     }
 }
 
-// The first level always records the same result, whatever an earlier play left.
+// The first level always records its eight blossoms and star 1, whatever an earlier play left.
+// Its exit has just written what was collected out of how much, the pass and the completion
+// star: those are kept, so the result screen's 100 % survives the closing.
 void LevelPart::endLevel1() {
     Const::updateGameProgress(1.0f / 9.0f);
     auto& records = GameSaveData::current.levelSaveDatas;
     if (records.empty()) records.resize(1);
     auto result = std::make_shared<LevelSaveData>();
+    if (const std::shared_ptr<LevelSaveData>& exit = records[0]) {
+        result->collected = exit->collected;
+        result->collectTotal = exit->collectTotal;
+        result->levelPassedNum = exit->levelPassedNum;
+    }
     result->maxFlowerBlossom = 8;
     result->starts.push_back(1);
+    const bool completed = records[0] && std::find(records[0]->starts.begin(), records[0]->starts.end(),
+                                                   kCompletionStar) != records[0]->starts.end();
+    if (completed) result->starts.push_back(kCompletionStar);
     // Finishing the first level passes it: a record with no pass would read as a level never
     // played (achievements and the level select count passes).
-    result->levelPassedNum = 1;
+    result->levelPassedNum = std::max(result->levelPassedNum, 1);
     records[0] = result;
     if (Object* manager = Object::Find("GameDataManager"))
         if (auto* data = manager->GetComponent<GameDataManager>()) data->MenuSave(false, true);

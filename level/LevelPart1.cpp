@@ -23,6 +23,11 @@ void setVisible(const engine::Handle<engine::Object>& arrow, bool visible) {
 
 }  // namespace
 
+void LevelPart1::OnDisable() {
+    for (const auto& arrow : guideArrows) setVisible(arrow, false);
+    guideIndexQueue.clear();
+}
+
 void LevelPart1::Update() {
     LevelPart::Update();
 

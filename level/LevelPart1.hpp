@@ -15,4 +15,7 @@ public:
     std::vector<int32_t> guideIndexQueue;
 
     void Update() override;
+    /// The part ends in the frame its last flower blossoms, before Update could hide that
+    /// flower's arrow: every arrow goes with the part.
+    void OnDisable() override;
 };

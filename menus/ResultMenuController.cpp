@@ -182,8 +182,11 @@ void ResultMenuController::unlockLastLevel() {
     auto& records = GameSaveData::current.levelSaveDatas;
     while (records.size() <= static_cast<size_t>(kLastLevel)) records.push_back(std::make_shared<LevelSaveData>());
     GameSaveData::current.level9unlocked = true;
-    std::shared_ptr<LevelSaveData> last = levelRecord(kLastLevel);
-    last->starts = {1};
-    last->puzzles = {1, 2, 3, 4};
+    // Only what is missing is created: a level-9 record that already holds stars or pieces
+    // (a second play of level 8) keeps them.
+    std::shared_ptr<LevelSaveData>& last = records[static_cast<size_t>(kLastLevel)];
+    if (!last) last = std::make_shared<LevelSaveData>();
+    if (last->starts.empty()) last->starts = {1};
+    if (last->puzzles.empty()) last->puzzles = {1, 2, 3, 4};
     save();
 }

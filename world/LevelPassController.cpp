@@ -145,7 +145,9 @@ void LevelPassController::SaveLevelData() {
         if (!entry) {
             running->collected = collectedOf(*running);
             running->levelPassedNum = 1;
-            entry = running;
+            // A copy: the running record goes on counting (a later exit of the same run adds
+            // into it), and the saved one must not change with it.
+            entry = std::make_shared<LevelSaveData>(*running);
         } else {
             LevelSaveData& saved = *entry;
             LevelSaveData& r = *running;

@@ -235,5 +235,31 @@ TEST_F(LevelPartTest, EndOfLevelOneRecordsEightBlossomsAndStarOne) {
     EXPECT_EQ(GameSaveData::current.levelSaveDatas.size(), 2u);
 }
 
+TEST_F(LevelPartTest, EndOfLevelOneKeepsWhatItsExitJustRecorded) {
+    make("#shouhu1", nullptr, {10, 0, 0});
+    auto exit = std::make_shared<LevelSaveData>();
+    exit->maxFlowerBlossom = 8;
+    exit->starts = {4};
+    exit->collected = 8;
+    exit->collectTotal = 8;
+    exit->levelPassedNum = 2;
+    GameSaveData::current.levelSaveDatas = {exit};
+
+    LevelPart& part = makePart("Part", 1, 2);
+    part.gameObject().SetActive(true);
+    part.LevelPartStart();
+    frames(30 * 10);
+    ASSERT_TRUE(part.level1Pass);
+    press(InputType::button1Up);
+
+    auto record = GameSaveData::current.levelSaveDatas[0];
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->maxFlowerBlossom, 8);
+    EXPECT_EQ(record->starts, (std::vector<int32_t>{1, 4}));
+    EXPECT_EQ(record->collected, 8);
+    EXPECT_EQ(record->collectTotal, 8);
+    EXPECT_EQ(record->levelPassedNum, 2);
+}
+
 }  // namespace
 }  // namespace level_test

@@ -96,6 +96,11 @@ TEST_F(TutorialTest, ArrowsShowOneAtATimeInJoiningOrder) {
     EXPECT_FALSE(arrows[1]->GetBool("Visible"));
     EXPECT_TRUE(arrows[0]->GetBool("Visible"));
     EXPECT_EQ(p2.guideIndexQueue, std::vector<int32_t>{0});
+
+    // The last flower's blossom ends the part in the same frame: its arrow must not stay.
+    p2.gameObject().SetActive(false);
+    EXPECT_FALSE(arrows[0]->GetBool("Visible"));
+    EXPECT_TRUE(p2.guideIndexQueue.empty());
 }
 
 class GuideTextTest : public TutorialTest {

@@ -152,5 +152,24 @@ TEST_F(ResultScreenTest, LeavingTheEighthLevelForTheNinthUnlocksIt) {
     EXPECT_TRUE(saved());
 }
 
+TEST_F(ResultScreenTest, UnlockingTheNinthLevelKeepsARecordItAlreadyHas) {
+    build(7, 3, 10, {1});
+    auto& records = GameSaveData::current.levelSaveDatas;
+    records.resize(9);
+    records[8] = std::make_shared<LevelSaveData>();
+    records[8]->starts = {1, 4};
+    records[8]->puzzles = {2};
+    records[8]->levelPassedNum = 1;
+    result->nextSceneName = "level9";
+    result->StartProgress();
+    seconds(3.0f);
+    press(InputType::button1Down);
+    ASSERT_TRUE(records[8]);
+    EXPECT_EQ(records[8]->starts, (std::vector<int32_t>{1, 4}));
+    EXPECT_EQ(records[8]->puzzles, std::vector<int32_t>{2});
+    EXPECT_EQ(records[8]->levelPassedNum, 1);
+    EXPECT_TRUE(GameSaveData::current.level9unlocked);
+}
+
 }  // namespace
 }  // namespace menus_test

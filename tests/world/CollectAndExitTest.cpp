@@ -223,6 +223,11 @@ TEST_F(ExitTest, FirstCompletionStoresTheRunningRecordWithItsTotals) {
     EXPECT_FALSE(fish.transform().parent()->gameObject().activeSelf());
     EXPECT_TRUE(resultShown());
     EXPECT_TRUE(fs::exists(GameDataManager::savePath()));
+
+    // What the run goes on counting must not change the saved record behind its back.
+    EXPECT_NE(GameSaveData::current.levelSaveDatas[2], GameSaveData::current.levelTempData);
+    GameSaveData::current.levelTempData->maxFlowerBlossom += 5;
+    EXPECT_EQ(GameSaveData::current.levelSaveDatas[2]->maxFlowerBlossom, 3);
 }
 
 TEST_F(ExitTest, ALaterCompletionKeepsTheBestAndAddsNewPuzzlePieces) {
