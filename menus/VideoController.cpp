@@ -3,6 +3,7 @@
 #include "core/Const.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/input/Device.hpp"
 #include "engine/render/Sprite.hpp"
@@ -313,5 +314,7 @@ void VideoController::ChangeImage() {
         std::string error;
         if (auto sprite = engine::assets().resource<engine::Sprite>(Const::getPlatformString(name), &error))
             img->sprite = sprite;
+        else
+            engine::log::warning("trailer prompt '" + std::string(name) + "': " + error);
     }
 }
