@@ -2,6 +2,7 @@
 
 #include "core/Const.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -14,7 +15,12 @@ void GameLoader::Start() {
     }
     if (engine::Object* imageObject = engine::Object::Find("Image"))
         if (auto* image = imageObject->GetComponent<engine::ui::Image>())
-            image->overrideSprite = engine::assets().resource<engine::Sprite>(Const::getPlatformString("button_o"));
+        {
+            std::string error;
+            image->overrideSprite =
+                engine::assets().resource<engine::Sprite>(Const::getPlatformString("button_o"), &error);
+            if (!image->overrideSprite) engine::log::warning("title prompt button: " + error);
+        }
 }
 
 void GameLoader::Update() {

@@ -83,12 +83,11 @@ std::string LanguageManager::GetValue(const std::string& key) {
 }
 
 std::string LanguageManager::languageTotalText() const {
-    std::string out = kUtf8Bom;
-    out += "{";
-    // Keys go out verbatim: translators copy them back into the language files by hand.
-    for (const auto& [key, value] : langTotal) out += "\"" + key + "\":\"\",\n";
-    out += "}";
-    return out;
+    // Translators paste this back into a language file, so it must parse: the library escapes the keys.
+    // An ordered object keeps the keys in the order they were first looked up.
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : langTotal) doc[key] = value;
+    return kUtf8Bom + doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 std::string LanguageManager::languageTotalPath() {

@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "input/MenuInput.hpp"
 #include "input/PadloomTest.hpp"
 #include "menus/LanguageManager.hpp"
 #include "engine/ui/Text.hpp"
@@ -111,5 +112,16 @@ void PauseController::showButton(bool show) {
 void PauseController::Update() {
     showButton(Const::gameState != gsPause && Const::gameState != gsTransition);
     if (PadloomTest* pad = PadloomTest::instance.get())
-        if (pad->TransformToMenuInputInputType() == InputType::Pause) togglePause();
+        if (pad->TransformToMenuInputInputType() == InputType::Pause) {
+            togglePause();
+            dialogSeen_ = dialogOpen();
+            return;
+        }
+    // Back leaves the pause row as players expect. The press that closes a dialog must not also
+    // resume, whichever of the two reads it first this frame.
+    const bool dialog = dialogOpen();
+    if (Const::gameState == gsPause && !dialog && !dialogSeen_ &&
+        MenuInput::inst().GetInput(0) == InputType::button0Down)
+        setPause(false);
+    dialogSeen_ = dialog;
 }

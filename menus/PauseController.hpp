@@ -3,7 +3,8 @@
 // pause key stop game time, every running tween and an open puzzle, blur the
 // picture and show the pause row; resuming gives all of it back. While one of
 // the confirm dialogs "Restart" or "Exit" (children of this object) is open the
-// toggle is ignored, so the dialog decides how the pause ends.
+// toggle is ignored, so the dialog decides how the pause ends. Back (Escape, B)
+// resumes from the pause row too.
 
 #include <functional>
 #include <string>
@@ -45,4 +46,5 @@ private:
     void showButton(bool show);
 
     int clickListener_ = -1;
+    bool dialogSeen_ = false;  ///< a dialog was open last frame
 };

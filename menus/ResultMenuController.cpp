@@ -61,6 +61,8 @@ void ResultMenuController::Awake() {
         std::string error;
         if (auto sprite = engine::assets().resource<engine::Sprite>(Const::getPlatformString("ui_b1"), &error))
             image->sprite = sprite;
+        else
+            engine::log::warning("result screen OK button: " + error);
     }
 
     // The last hint of the level would otherwise stay under the panel.

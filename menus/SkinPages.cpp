@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Const.hpp"
+#include "core/GameDataManager.hpp"
 #include "core/GameSaveData.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -127,7 +128,15 @@ void MenuSkinController::chooseSkin() {
     for (const auto& h : nodes)
         if (Object* p = h.get())
             if (Object* mark = childNamed(*p, "focus")) mark->SetActive(false);
+    const bool changed = save.currentSkinId != currentIndex;
     save.currentSkinId = currentIndex;
+    // Nothing else saves until the next level ends: a player who quits now keeps the skin.
+    if (changed) {
+        if (GameDataManager* manager = GameDataManager::scene())
+            manager->MenuSave(false, false);
+        else
+            engine::log::warning("skin pages: no GameDataManager, the chosen skin is not written");
+    }
     Object* p = page(currentIndex);
     Object* mark = p ? childNamed(*p, "focus") : nullptr;
     if (!mark) return;

@@ -1,8 +1,11 @@
 #include "menus/VideoController.hpp"
 
+#include <cmath>
+
 #include "core/Const.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/input/Device.hpp"
 #include "engine/render/Sprite.hpp"
@@ -25,6 +28,7 @@ namespace {
 
 constexpr float kMarkFade = 0.4f;
 constexpr float kPromptFade = 0.5f;
+constexpr float kMusicDuck = 0.2f;  // of the menu music's volume while the trailer plays
 
 MenuPageBase* firstPageSet() {
     for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
@@ -106,8 +110,20 @@ void VideoController::Start() {
 void VideoController::OnDestroy() { isVideoState = false; }
 
 void VideoController::Update() {
-    if (isAnim) return;
-    switch (MenuInput::inst().GetInput(0)) {
+    InputType input = MenuInput::inst().GetInput(0);
+    const bool back = input == InputType::Up || input == InputType::button0Down || input == InputType::button2Down;
+    if (isAnim) {
+        // A back while the panel opens would otherwise be lost, and the trailer would stay up
+        // with the row still waiting for it.
+        if (back && isVideoState && pendingClose_ < 0) pendingClose_ = static_cast<int>(input);
+        return;
+    }
+    if (pendingClose_ >= 0) {
+        input = static_cast<InputType>(pendingClose_);
+        pendingClose_ = -1;
+        if (!panelActive()) return;
+    }
+    switch (input) {
         case InputType::Up:
         case InputType::button0Down:
             if (isVideoState) {
@@ -196,6 +212,7 @@ void VideoController::ClosePictureAndPlayVideo(bool isPlay) {
         UIAppear();
         isVideoState = true;
         if (player) player->Play();
+        soundtrack(true);
         return;
     }
     if (!isVideoState) return;
@@ -212,11 +229,13 @@ void VideoController::ClosePictureAndPlayVideo(bool isPlay) {
     UIDisappear();
     isVideoState = false;
     if (player) player->Pause();
+    soundtrack(false);
 }
 
 void VideoController::CloseImage() {
     isAnim = true;
     if (engine::VideoPlayer* player = videoPlayer.get()) player->Pause();
+    soundtrack(false);
     if (MenuMainController* row = menuMainController.get()) row->isMainMenu = false;
     Handle<VideoController> self(*this);
     if (Object* f = fish()) {
@@ -263,6 +282,42 @@ void VideoController::FishBack() {
     });
 }
 
+void VideoController::soundtrack(bool play) {
+    engine::AudioSource* source = audioSource.get();
+    if (source && source->clip) {
+        if (!play) {
+            source->Pause();
+        } else if (soundtrackStarted_) {
+            source->UnPause();
+        } else {
+            // The soundtrack starts where the picture is.
+            engine::VideoPlayer* player = videoPlayer.get();
+            if (player && source->clip->length() > 0)
+                source->setTime(std::fmod(static_cast<float>(player->time()), source->clip->length()));
+            source->Play();
+            soundtrackStarted_ = true;
+        }
+    }
+    // The menu music steps back while the trailer has its own.
+    Object* bgm = Object::Find("BGM");
+    engine::AudioSource* music = bgm ? bgm->GetComponent<engine::AudioSource>() : nullptr;
+    if (!music || !source || !source->clip) return;
+    if (play && musicVolume_ < 0) musicVolume_ = music->volume;
+    if (musicVolume_ < 0) return;
+    const float target = play ? musicVolume_ * kMusicDuck : musicVolume_;
+    if (!play) musicVolume_ = -1;
+    Handle<engine::AudioSource> m(music);
+    engine::tween::killTarget(music);
+    engine::tween::to([m] { return m ? m->volume : 0.0f; },
+                      [m](float v) {
+                          if (m) m->volume = v;
+                      },
+                      target, kPromptFade)
+        .setUpdate(true)
+        .setTarget(music)
+        .setLink([m] { return static_cast<bool>(m); });
+}
+
 void VideoController::AudioSound() {
     if (!panelActive()) return;
     isOpen = !isOpen;
@@ -281,6 +336,7 @@ void VideoController::CloseWindow() {
     UIDisappear();
     isVideoState = false;
     if (engine::VideoPlayer* player = videoPlayer.get()) player->Pause();
+    soundtrack(false);
     if (Object* p = panel()) p->SetActive(false);
 }
 
@@ -313,5 +369,7 @@ void VideoController::ChangeImage() {
         std::string error;
         if (auto sprite = engine::assets().resource<engine::Sprite>(Const::getPlatformString(name), &error))
             img->sprite = sprite;
+        else
+            engine::log::warning("trailer prompt '" + std::string(name) + "': " + error);
     }
 }

@@ -95,4 +95,10 @@ private:
     engine::Object* fish() const;
 
     bool enterLittleButton_ = false;
+    /// A back pressed while the panel was still opening, answered once it is open.
+    float musicVolume_ = -1;  ///< the menu music's volume before the trailer ducked it
+    bool soundtrackStarted_ = false;
+    /// Plays or pauses the trailer's own music with the picture and ducks the menu music under it.
+    void soundtrack(bool play);
+    int pendingClose_ = -1;  ///< the InputType pressed; -1 for none
 };

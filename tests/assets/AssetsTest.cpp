@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/App.hpp"
@@ -17,6 +18,7 @@
 #include "engine/data/Assets.hpp"
 #include "engine/data/Files.hpp"
 #include "engine/data/SceneLoader.hpp"
+#include "engine/render/Sprite.hpp"
 #include "menus/MenuConfirmController.hpp"
 
 namespace fs = std::filesystem;
@@ -86,6 +88,18 @@ TEST_F(AssetsTest, EverySynthPatchRenders) {
     }
 }
 
+// A flower opens over the music; at full volume the chime alone must leave room for it.
+TEST_F(AssetsTest, TheBlossomChimesLeaveHeadroomOverTheMusic) {
+    for (const char* path : {"audio/level_blossom.json", "audio/blossom_chime.json"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        auto clip = engine::assets().load<engine::AudioClip>(path, error);
+        ASSERT_TRUE(clip) << error;
+        const float dbfs = 20.0f * std::log10(static_cast<float>(clip->pcm().peak()) / 32767.0f);
+        EXPECT_LE(dbfs, -5.0f);
+    }
+}
+
 TEST_F(AssetsTest, EveryAnimationAssetLoads) {
     for (const std::string& path : files("anim", {".controller.json"})) {
         SCOPED_TRACE(path);
@@ -96,6 +110,15 @@ TEST_F(AssetsTest, EveryAnimationAssetLoads) {
         SCOPED_TRACE(path);
         std::string error;
         EXPECT_TRUE(engine::assets().load<engine::AnimationClip>(path, error)) << error;
+    }
+}
+
+// The prompts swap these in by name; a missing one would leave the scene's placeholder picture.
+TEST_F(AssetsTest, EveryPlatformPictureTheMenusAskForIsShipped) {
+    for (const char* name : {"button_o", "ui_b1", "ui_close", "ui_sound"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_TRUE(engine::assets().resource<engine::Sprite>(Const::getPlatformString(name), &error)) << error;
     }
 }
 

@@ -2,7 +2,9 @@
 // the overseas picture switch and the text file helpers.
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "core/BuildSettingsLoader.hpp"
 #include "engine/core/Scene.hpp"
@@ -133,13 +135,22 @@ TEST_F(LanguageTest, EveryShippedLanguageFileCoversTheSameKeysWithItsOwnPlacehol
 TEST_F(LanguageTest, TheKeyTemplateListsEveryKeyOnceInLookUpOrder) {
     LanguageManager& lang = LanguageManager::inst();
     lang.GetValue("A");
-    lang.GetValue("B");
+    lang.GetValue("say \"hi\"\\n");
     lang.GetValue("A");
     lang.GetValue("");
     Const::collectLanguages = false;
     lang.GetValue("C");
     lang.SaveLanguageTotal();
-    EXPECT_EQ(readFile(dataDir_ / "Lang" / "langTotal.txt"), "\xEF\xBB\xBF{\"A\":\"\",\n\"B\":\"\",\n}");
+    std::string text = readFile(dataDir_ / "Lang" / "langTotal.txt");
+    ASSERT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u) << "the template keeps its byte-order mark";
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text.substr(3), nullptr, false);
+    ASSERT_TRUE(doc.is_object()) << text;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : doc.items()) {
+        keys.push_back(key);
+        EXPECT_EQ(value, "");
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"A", "say \"hi\"\\n"}));
 }
 
 TEST_F(LanguageTest, AnUnwritableTemplateIsLoggedAndTheGameGoesOn) {

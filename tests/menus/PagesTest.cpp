@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "core/GameDataManager.hpp"
+#include "core/SaveFormat.hpp"
+#include "engine/data/Files.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "menus/LanguagePages.hpp"
@@ -253,6 +255,7 @@ TEST_F(TitlePagesTest, ZoomSurvivesAPageChangeAndBackingOutOnlyZoomsOut) {
 TEST_F(TitlePagesTest, SkinPagesShowLocksAndTheSkinInUseAndChooseOnlyUnlockedSkins) {
     GameSaveData::current.skinUnlock = {1, 0, 1, 0, 0, 0, 0, 0, 0};
     GameSaveData::current.currentSkinId = 2;
+    Object::create("GameDataManager", &scene())->AddComponent<GameDataManager>();
     auto& c = skinPages(3);
     c.gameObject().SetActive(true);
     frames(1);
@@ -274,9 +277,19 @@ TEST_F(TitlePagesTest, SkinPagesShowLocksAndTheSkinInUseAndChooseOnlyUnlockedSki
     seconds(1.1f);
     expectRgb(tester_->color, Const::FishColor[1]);  // a locked skin is shown too
 
+    EXPECT_FALSE(fs::exists(GameDataManager::savePath())) << "a locked skin is not chosen, so nothing is written";
     press(InputType::Left);
     press(InputType::button1Down);
     EXPECT_EQ(GameSaveData::current.currentSkinId, 0);
+    {
+        // Quitting now keeps the choice: it is on disk already.
+        std::string error;
+        auto bytes = engine::files::readAll(GameDataManager::savePath(), &error);
+        ASSERT_TRUE(bytes) << error;
+        DecodeResult saved = decodeSave(*bytes);
+        ASSERT_TRUE(saved.record) << saved.error;
+        EXPECT_EQ(saved.record->currentSkinId, 0);
+    }
     EXPECT_TRUE(shown(*c.nodes[0], "focus"));
     EXPECT_FALSE(shown(*c.nodes[2], "focus"));
     auto* mark = imageAt(*c.nodes[0], "focus");

@@ -110,6 +110,49 @@ TEST_F(PauseScreenTest, GameTweensStopWhilePausedAndTheButtonFollowsTheState) {
     EXPECT_TRUE(button->activeSelf());
 }
 
+TEST_F(PauseScreenTest, BackResumesFromTheRowButNotWhileADialogTakesIt) {
+    struct Case {
+        const char* name;
+        GameState state;
+        bool dialogOpen;
+        bool resumes;
+    };
+    const Case cases[] = {
+        {"paused", gsPause, false, true},
+        {"a dialog is open", gsPause, true, false},
+        {"playing", gsGame, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(false);
+        Const::gameState = gsGame;
+        if (c.state == gsPause) pause->togglePause();
+        restart->SetActive(c.dialogOpen);
+        frames(1);
+        press(InputType::button0Down);
+        EXPECT_EQ(Const::gameState == gsGame, c.state == gsGame || c.resumes);
+        EXPECT_EQ(panel->activeSelf(), c.state == gsPause && !c.resumes);
+        if (c.resumes) {
+            EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+        }
+        Object::DestroyImmediate(canvas);
+        Const::gameState = gsGame;
+        engine::Time::timeScale = 1;
+    }
+
+    // The back press that closes a dialog is not a second back on the row.
+    build(false);
+    Const::gameState = gsGame;
+    pause->togglePause();
+    restart->SetActive(true);
+    frames(1);
+    restart->SetActive(false);
+    press(InputType::button0Down);
+    EXPECT_EQ(Const::gameState, gsPause);
+    press(InputType::button0Down);
+    EXPECT_EQ(Const::gameState, gsGame);
+}
+
 TEST_F(PauseScreenTest, ContinueResumesThroughPauseMenuAndHidesItself) {
     build(false);
     canvas->transform().find("PauseMenu")->gameObject().AddComponent<FakePause>();

@@ -151,6 +151,44 @@ TEST_F(VideoPanelTest, EachCloseGivesTheRowItsFocusBackOnFocusIndex) {
     }
 }
 
+// Back pressed while the panel is still opening, once or again while it closes: one back
+// closes the trailer, and the row takes input again afterwards.
+TEST_F(VideoPanelTest, BackWhileThePanelOpensClosesItOnceAndTheRowTakesInputAgain) {
+    struct Case {
+        const char* name;
+        float firstBack;   // seconds after Down
+        float secondBack;  // seconds after the first; negative: no second press
+    };
+    const Case cases[] = {
+        {"during the swim", 0.1f, -1},
+        {"twice during the swim", 0.1f, 0.1f},
+        {"during the fade", 0.0f, 0.0f},
+        {"once open, then while closing", 2.0f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        press(InputType::Down);
+        seconds(c.name == std::string("during the fade") ? video->swimTime + 0.1f : c.firstBack);
+        press(InputType::button0Down);
+        if (c.secondBack >= 0) {
+            seconds(c.secondBack);
+            press(InputType::button0Down);
+        }
+        seconds(video->swimTime + video->changeTime + 0.3f);
+        waitForClose();
+        EXPECT_FALSE(panel().activeSelf());
+        EXPECT_FALSE(VideoController::isVideoState);
+        EXPECT_FALSE(video->isAnim);
+        EXPECT_TRUE(menu->isMainMenu);
+        const int before = menu->currentIndex;
+        press(InputType::Right);
+        EXPECT_EQ(menu->currentIndex, before + 1) << "the row moves again";
+        Object::DestroyImmediate(&video->gameObject());
+        Object::DestroyImmediate(&menu->gameObject());
+    }
+}
+
 TEST_F(VideoPanelTest, APageSetLosesItsFocusWhileThePanelPlays) {
     build(true);
     menu->setMenuFocus(false);
@@ -172,9 +210,16 @@ TEST_F(VideoPanelTest, SoundToggleAndStoreLinkWorkOnlyWithThePanelUp) {
         opened.push_back(argv.back());
         return true;
     });
+    auto& music = Object::create("BGM", &scene())->AddComponent<engine::AudioSource>();
+    music.volume = 0.7f;
+    video->audioSource->clip = engine::assets().load<engine::AudioClip>("audio/trailer_music.json");
+    ASSERT_TRUE(video->audioSource->clip);
     video->AudioSound();
     EXPECT_TRUE(video->isOpen) << "closed panel: no toggle";
     open();
+    seconds(0.6f);
+    EXPECT_TRUE(video->audioSource->isPlaying()) << "the trailer has a soundtrack";
+    EXPECT_NEAR(music.volume, 0.14f, 0.01f) << "the menu music steps back under it";
     press(InputType::button3Down);
     EXPECT_FALSE(video->isOpen);
     EXPECT_EQ(video->soundImage->sprite, video->close);
@@ -189,6 +234,11 @@ TEST_F(VideoPanelTest, SoundToggleAndStoreLinkWorkOnlyWithThePanelUp) {
     EXPECT_TRUE(engine::device::isOpenableURL(video->storeUrl));
     engine::device::setLauncher({});
 
+    press(InputType::button2Down);
+    EXPECT_FALSE(video->audioSource->isPlaying()) << "the soundtrack stops with the picture";
+    waitForClose();
+    EXPECT_NEAR(music.volume, 0.7f, 0.01f);
+    open();
     video->CloseWindow();
     EXPECT_FALSE(panel().activeSelf());
     EXPECT_FALSE(VideoController::isVideoState);
