@@ -11,14 +11,14 @@
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "fish/FishController.hpp"
 #include "fish/SmallFishController.hpp"
 #include "level/GamePlay.hpp"
-#include "level/LevelPartColourLesson.hpp"
+#include "level/LevelPart101.hpp"
 #include "world/CornerShadowController.hpp"
 #include "world/OpenTouchController.hpp"
-#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Animator;
 using engine::Handle;

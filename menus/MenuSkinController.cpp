@@ -1,4 +1,4 @@
-#include "menus/SkinPages.hpp"
+#include "menus/MenuSkinController.hpp"
 
 #include <cmath>
 #include <exception>
