@@ -7,6 +7,7 @@
 #include "core/CameraLink.hpp"
 #include "core/Director.hpp"
 #include "core/GameSaveData.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
@@ -18,6 +19,7 @@
 #include "engine/input/Gestures.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/PostProcessVolume.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -205,6 +207,20 @@ void Const::setSubtitle(const std::string& sub, bool /*openCircle*/) {
                       },
                       1.0f, 0.3f)
         .setLink([h] { return static_cast<bool>(h); });
+}
+
+void Const::fadeOutMusic() {
+    engine::Object* bgm = engine::Object::Find("BGM");
+    if (!bgm) return;
+    auto* source = bgm->GetComponent<engine::AudioSource>();
+    if (!source) {
+        engine::Object::Destroy(bgm);
+        return;
+    }
+    engine::Handle<engine::Object> h(bgm);
+    engine::tween::volume(*source, 0.0f, 1.0f).setUpdate(true).onComplete([h] {
+        if (h) engine::Object::Destroy(h.get());
+    });
 }
 
 std::string Const::getAboutSceneName() {

@@ -71,6 +71,9 @@ struct Const {
     static void setSubtitle(const std::string& sub, bool openCircle = false);
     static std::string getPlatformString(const std::string& name) { return name; }
     static std::string getAboutSceneName();
+    /// Fades the music object "BGM" to silence over 1 second of real time and destroys it;
+    /// nothing without one.
+    static void fadeOutMusic();
     static void PhoneVibration(int64_t milliseconds);
     static void PadSetVibration(int32_t playerId, int32_t leftMotor, int32_t rightMotor);
     /// The vibration length PadSetVibration asks for; 0 for none.

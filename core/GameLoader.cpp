@@ -5,7 +5,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/render/Sprite.hpp"
-#include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
 
 void GameLoader::Start() {
@@ -31,19 +30,7 @@ void GameLoader::Update() {
 
     interacted = true;
     if (auto* sound = GetComponent<engine::AudioSource>()) sound->Play();
-    if (engine::Object* bgm = engine::Object::Find("BGM")) {
-        if (auto* music = bgm->GetComponent<engine::AudioSource>()) {
-            engine::Handle<engine::AudioSource> h(music);
-            engine::Handle<engine::Object> ho(bgm);
-            engine::tween::to([h] { return h ? h->volume : 0.0f; },
-                              [h](float v) {
-                                  if (h) h->volume = v;
-                              },
-                              0.0f, 1.0f)
-                .setUpdate(true)
-                .onComplete([ho] { engine::Object::Destroy(ho.get()); });
-        }
-    }
+    Const::fadeOutMusic();
     if (engine::Object* t = tip.get()) t->SetActive(false);
     Const::loadNextScene("LevelSelectScene2", true);
 }

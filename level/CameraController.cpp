@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/PostProcessVolume.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "input/MenuInput.hpp"
@@ -73,14 +74,7 @@ engine::Routine CameraController::fadeIn() {
     co_await engine::until([own] { return engine::SceneManager::GetActiveScene() == own; });
     engine::ui::Image* mask = whitemask.get();
     if (!mask) co_return;
-    engine::Handle<engine::ui::Image> h(mask);
-    engine::tween::to([h] { return h ? h->color.a : 0.0f; },
-                      [h](float a) {
-                          if (h) h->color.a = a;
-                      },
-                      0.0f, kMaskFadeSeconds)
-        .setUpdate(true)
-        .setLink([h] { return static_cast<bool>(h); });
+    engine::tween::fade(*mask, 0.0f, kMaskFadeSeconds).setUpdate(true);
 }
 
 void CameraController::FixedUpdate() { follow(engine::Time::deltaTime); }

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "fish/FishController.hpp"
 #include "fish/GuideArrowController.hpp"
@@ -73,24 +74,7 @@ void closeBlackStrips() {
 Tween fadeSpriteMaterial(Object* o, float alpha, float seconds) {
     auto* sprite = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
     if (!sprite) return tween::sequence();
-    engine::Handle<engine::SpriteRenderer> h(sprite);
-    return tween::to([h] { return h ? h->material().getColor("_Color").a : 0.0f; },
-                     [h](float a) {
-                         if (h)
-                             h->material().setColor("_Color", h->material().getColor("_Color").withAlpha(a));
-                     },
-                     alpha, seconds)
-        .setLink([h] { return static_cast<bool>(h); });
-}
-
-Tween movePosition(Object* o, Vec3 to, float seconds) {
-    engine::Handle<Object> h(o);
-    return tween::to([h] { return h ? h->transform().position() : Vec3{}; },
-                     [h](Vec3 p) {
-                         if (h) h->transform().setPosition(p);
-                     },
-                     to, seconds)
-        .setLink([h] { return static_cast<bool>(h); });
+    return tween::materialAlpha(*sprite, alpha, seconds);
 }
 
 bool nameHidden(const Object& o) { return o.name().find("[hidden]") != std::string::npos; }
@@ -223,15 +207,7 @@ void LevelPart::updateStickLesson() {
     }
     Const::setSubtitle(kFindExit);
     if (Object* arrow = guideArrow.get())
-        if (auto* sprite = arrow->GetComponent<engine::SpriteRenderer>()) {
-            engine::Handle<engine::SpriteRenderer> h(sprite);
-            tween::to([h] { return h ? h->color.a : 0.0f; },
-                      [h](float a) {
-                          if (h) h->color.a = a;
-                      },
-                      0.5f, 0.2f)
-                .setLink([h] { return static_cast<bool>(h); });
-        }
+        if (auto* sprite = arrow->GetComponent<engine::SpriteRenderer>()) tween::fade(*sprite, 0.5f, 0.2f);
 }
 
 // ---- flowers and groups ----
@@ -419,7 +395,7 @@ Tween LevelPart::MoveZoom(const std::string& shouhu, float duration, float /*zoo
         engine::log::warning("Camera move of '" + gameObject().name() + "': no object '" + shouhu + "'");
         return seq;
     }
-    if (dragger) seq.append(movePosition(dragger, target->transform().position(), duration));
+    if (dragger) seq.append(tween::move(*dragger, target->transform().position(), duration));
     return seq;
 }
 
@@ -430,7 +406,7 @@ Tween LevelPart::BackToMainFish() {
             LevelPart* p = self.get();
             Object* fish = p ? p->mainFish.get() : nullptr;
             Object* dragger = p ? p->cameraDrager.get() : nullptr;
-            if (fish && dragger) movePosition(dragger, fish->transform().position(), kBackToFishSeconds);
+            if (fish && dragger) tween::move(*dragger, fish->transform().position(), kBackToFishSeconds);
         })
         .appendInterval(kBackToFishSeconds);
 }
@@ -475,13 +451,7 @@ Sequence LevelPart::LoadFlowers() {
         if (!flower) continue;
         Transform& grown = flower->transform().parent() ? *flower->transform().parent() : flower->transform();
         grown.setLocalScale(Vec3(0, 0, 0));
-        engine::Handle<Object> h(&grown.gameObject());
-        Tween grow = tween::to([h] { return h ? h->transform().localScale() : Vec3{}; },
-                               [h](Vec3 s) {
-                                   if (h) h->transform().setLocalScale(s);
-                               },
-                               Vec3(1, 1, 1), static_cast<float>(i + 1) * kFlowerPopStep)
-                         .setLink([h] { return static_cast<bool>(h); });
+        Tween grow = tween::scale(grown.gameObject(), Vec3(1, 1, 1), static_cast<float>(i + 1) * kFlowerPopStep);
         if (first)
             seq.append(grow);
         else
@@ -635,7 +605,7 @@ void LevelPart::onButton1Up() {
         level1Pass = false;
         endLevel1();
     } else if (levelNumber == 999 && partNumber == 2) {
-        fadeOutBgm();
+        Const::fadeOutMusic();
         Const::loadNextScene("LogoScene", true);
     }
 }
@@ -664,24 +634,7 @@ void LevelPart::endLevel1() {
     records[0] = result;
     if (Object* manager = Object::Find("GameDataManager"))
         if (auto* data = manager->GetComponent<GameDataManager>()) data->MenuSave(false, true);
-    fadeOutBgm();
+    Const::fadeOutMusic();
     Const::loadNextScene("level2", true);
 }
 
-void LevelPart::fadeOutBgm() {
-    Object* bgm = Object::Find("BGM");
-    auto* source = bgm ? bgm->GetComponent<engine::AudioSource>() : nullptr;
-    if (!source) return;
-    engine::Handle<engine::AudioSource> h(source);
-    engine::Handle<Object> bgmHandle(bgm);
-    tween::to([h] { return h ? h->volume : 0.0f; },
-              [h](float v) {
-                  if (h) h->volume = v;
-              },
-              0.0f, 1.0f)
-        .setUpdate(true)
-        .setLink([h] { return static_cast<bool>(h); })
-        .onComplete([bgmHandle] {
-            if (Object* o = bgmHandle.get()) Object::Destroy(o);
-        });
-}

@@ -116,5 +116,4 @@ private:
     void buildGateTour(const std::string& marker, const std::string& subtitle);
     void buildLevel1Ending();
     void endLevel1();
-    void fadeOutBgm();
 };

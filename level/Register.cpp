@@ -16,7 +16,7 @@
 #include "level/GamePlay.hpp"
 #include "level/LevelPart.hpp"
 #include "level/LevelPart1.hpp"
-#include "level/LevelPartColourLesson.hpp"
+#include "level/LevelPart101.hpp"
 
 using engine::TypeBuilder;
 

@@ -45,7 +45,7 @@ void AboutMenuController::Update() {
 }
 
 void AboutMenuController::leave() {
-    menu_tweens::fadeOutMusic();
+    Const::fadeOutMusic();
     engine::Time::timeScale = 1;
     Const::loadNextScene("LevelSelectScene2", true);
     isClose = true;

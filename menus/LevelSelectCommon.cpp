@@ -7,6 +7,7 @@
 #include "core/GameDataManager.hpp"
 #include "core/GameSaveData.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "menus/LevelScenes.hpp"
@@ -16,16 +17,10 @@ namespace level_select {
 void tintCamera(int32_t level) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera || level < 0 || level >= static_cast<int32_t>(Const::LevelColor.size())) return;
-    engine::Handle<engine::Camera> h(camera);
-    engine::tween::killTarget(camera);
-    engine::tween::to([h] { return h ? h->backgroundColor : engine::Color(); },
-                      [h](engine::Color c) {
-                          if (h) h->backgroundColor = c;
-                      },
-                      Const::LevelColor[static_cast<size_t>(level)], kColourFade)
-        .setUpdate(true)
-        .setTarget(camera)
-        .setLink([h] { return static_cast<bool>(h); });
+    engine::tween::replacing(camera,
+                             engine::tween::background(*camera, Const::LevelColor[static_cast<size_t>(level)],
+                                                       kColourFade))
+        .setUpdate(true);
 }
 
 void chooseLevel(int32_t level) {

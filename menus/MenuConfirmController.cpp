@@ -116,7 +116,7 @@ void MenuConfirmController::confirm() {
     Const::canBlossomFlower = true;
     if (Object* row = mainMenu.get()) row->SetActive(false);
     engine::Time::timeScale = 1;
-    menu_tweens::fadeOutMusic();
+    Const::fadeOutMusic();
     Const::loadNextScene(scene, true);
 }
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/Device.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -19,43 +19,16 @@ using engine::Vec3;
 
 namespace menu_tweens {
 
-namespace {
+namespace lt = engine::tween;
 
-template <class T>
-auto alive(const Handle<T>& h) {
-    return [h] { return static_cast<bool>(h); };
-}
-
-// Position tweens are keyed by the transform and scale tweens by the object, so a new move
-// replaces a running move without touching a running scale of the same object.
-const void* positionKey(Object& o) { return &o.transform(); }
-
-}  // namespace
-
+// Menus keep working while the game is paused, so their tweens run on real time; a new fade of
+// a graphic and a new move of an object replace the running one.
 Tween fade(engine::ui::Graphic& graphic, float alpha, float seconds) {
-    engine::tween::killTarget(&graphic);
-    Handle<engine::ui::Graphic> h(graphic);
-    return engine::tween::to([h] { return h ? h->color.a : 0.0f; },
-                             [h](float a) {
-                                 if (h) h->color.a = a;
-                             },
-                             alpha, seconds)
-        .setUpdate(true)
-        .setTarget(&graphic)
-        .setLink(alive(h));
+    return lt::replacing(&graphic, lt::fade(graphic, alpha, seconds)).setUpdate(true);
 }
 
 Tween fade(engine::SpriteRenderer& sprite, float alpha, float seconds) {
-    engine::tween::killTarget(&sprite);
-    Handle<engine::SpriteRenderer> h(sprite);
-    return engine::tween::to([h] { return h ? h->color.a : 0.0f; },
-                             [h](float a) {
-                                 if (h) h->color.a = a;
-                             },
-                             alpha, seconds)
-        .setUpdate(true)
-        .setTarget(&sprite)
-        .setLink(alive(h));
+    return lt::replacing(&sprite, lt::fade(sprite, alpha, seconds)).setUpdate(true);
 }
 
 Tween flash(engine::ui::Graphic& graphic, float alpha, float seconds) {
@@ -67,61 +40,17 @@ Tween flash(engine::ui::Graphic& graphic, float alpha, float seconds) {
 void killFades(const void* graphicOrSprite) { engine::tween::killTarget(graphicOrSprite); }
 
 Tween moveY(Object& object, float y, float seconds, bool snap) {
-    engine::tween::killTarget(positionKey(object));
-    Handle<Object> h(object);
-    return engine::tween::to([h] { return h ? h->transform().position().y : 0.0f; },
-                             [h, snap](float v) {
-                                 if (!h) return;
-                                 Vec3 p = h->transform().position();
-                                 if (snap) {
-                                     p.x = std::round(p.x);
-                                     v = std::round(v);
-                                 }
-                                 p.y = v;
-                                 h->transform().setPosition(p);
-                             },
-                             y, seconds)
-        .setUpdate(true)
-        .setTarget(positionKey(object))
-        .setLink(alive(h));
+    return lt::replacing(lt::positionKey(object), lt::moveY(object, y, seconds, snap)).setUpdate(true);
 }
 
-Tween moveX(Object& object, float x, float seconds) {
-    Handle<Object> h(object);
-    return engine::tween::to([h] { return h ? h->transform().position().x : 0.0f; },
-                             [h](float v) {
-                                 if (!h) return;
-                                 Vec3 p = h->transform().position();
-                                 p.x = v;
-                                 h->transform().setPosition(p);
-                             },
-                             x, seconds)
-        .setUpdate(true)
-        .setLink(alive(h));
-}
+Tween moveX(Object& object, float x, float seconds) { return lt::moveX(object, x, seconds).setUpdate(true); }
 
 Tween move(Object& object, Vec3 end, float seconds) {
-    engine::tween::killTarget(positionKey(object));
-    Handle<Object> h(object);
-    return engine::tween::to([h] { return h ? h->transform().position() : Vec3{}; },
-                             [h](Vec3 v) {
-                                 if (h) h->transform().setPosition(v);
-                             },
-                             end, seconds)
-        .setUpdate(true)
-        .setTarget(positionKey(object))
-        .setLink(alive(h));
+    return lt::replacing(lt::positionKey(object), lt::move(object, end, seconds)).setUpdate(true);
 }
 
 Tween scaleTo(Object& object, float s, float seconds) {
-    Handle<Object> h(object);
-    return engine::tween::to([h] { return h ? h->transform().localScale() : Vec3{}; },
-                             [h](Vec3 v) {
-                                 if (h) h->transform().setLocalScale(v);
-                             },
-                             Vec3{s, s, s}, seconds)
-        .setUpdate(true)
-        .setLink(alive(h));
+    return lt::scale(object, Vec3{s, s, s}, seconds).setUpdate(true);
 }
 
 engine::ui::Image* imageOf(const Object* object) {
@@ -195,28 +124,6 @@ void fadeContents(Object& holder, Object* prompt, float alpha, float seconds) {
             if (auto* t = g.GetComponent<engine::ui::Text>()) fade(*t, alpha, seconds);
         }
     }
-}
-
-void fadeOutMusic() {
-    Object* bgm = Object::Find("BGM");
-    if (!bgm) return;
-    Handle<Object> h(bgm);
-    auto* source = bgm->GetComponent<engine::AudioSource>();
-    if (!source) {
-        Object::Destroy(bgm);
-        return;
-    }
-    Handle<engine::AudioSource> s(source);
-    engine::tween::to([s] { return s ? s->volume : 0.0f; },
-                      [s](float v) {
-                          if (s) s->volume = v;
-                      },
-                      0.0f, 1.0f)
-        .setUpdate(true)
-        .setLink(alive(s))
-        .onComplete([h] {
-            if (h) Object::Destroy(h.get());
-        });
 }
 
 float canvasScaleFactor() {

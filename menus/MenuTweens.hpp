@@ -60,9 +60,6 @@ void takeTap(const std::vector<engine::Handle<engine::Object>>& nodes, int32_t& 
 /// images and texts of its own children.
 void fadeContents(engine::Object& holder, engine::Object* prompt, float alpha, float seconds);
 
-/// Fades the music object "BGM" out over 1 second of real time and destroys it; nothing without one.
-void fadeOutMusic();
-
 /// Scale factor of the first canvas of the loaded scenes, 1 without one.
 float canvasScaleFactor();
 /// Screen size in pixels.

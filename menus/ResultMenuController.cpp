@@ -10,6 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/data/Assets.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -72,16 +73,8 @@ void ResultMenuController::Awake() {
     engine::tween::sequence().setUpdate(true).appendCallback([] { Const::GoBlur(1); });
     Const::gameState = gsPause;
     if (Object* bgm = Object::Find("BGM"))
-        if (auto* source = bgm->GetComponent<engine::AudioSource>()) {
-            engine::Handle<engine::AudioSource> s(source);
-            engine::tween::to([s] { return s ? s->volume : 0.0f; },
-                              [s](float v) {
-                                  if (s) s->volume = v;
-                              },
-                              0.0f, kMusicFade)
-                .setUpdate(true)
-                .setLink([s] { return static_cast<bool>(s); });
-        }
+        if (auto* source = bgm->GetComponent<engine::AudioSource>())
+            engine::tween::volume(*source, 0.0f, kMusicFade).setUpdate(true);
     engine::Time::timeScale = 0;
 
     const int32_t level = GameSaveData::current.currentLevelNumber;

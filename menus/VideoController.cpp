@@ -9,6 +9,7 @@
 #include "engine/data/Assets.hpp"
 #include "engine/input/Device.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -42,15 +43,7 @@ MenuPageBase* firstPageSet() {
 
 // A fish move relative to where the fish is when the move starts, on real time.
 engine::Tween swim(Object& fish, Vec3 by, float seconds) {
-    Handle<Object> h(fish);
-    return engine::tween::to([h] { return h ? h->transform().position() : Vec3{}; },
-                             [h](Vec3 p) {
-                                 if (h) h->transform().setPosition(p);
-                             },
-                             by, seconds)
-        .setRelative()
-        .setUpdate(true)
-        .setLink([h] { return static_cast<bool>(h); });
+    return engine::tween::move(fish, by, seconds).setRelative().setUpdate(true);
 }
 
 void whiteFadeIn(engine::ui::Graphic* g, float seconds) {

@@ -4,7 +4,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "world/WorldTweens.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Handle;
 using engine::Object;
@@ -58,18 +58,18 @@ bool BrokenFlowerController::openPuzzle() {
     if (particleCombine)
         if (Object* fx = engine::instantiate(*particleCombine, nullptr, here + Vec3{0, 0, 1}, 0.0f))
             Object::Destroy(fx, kCombineSeconds);
-    world_tweens::scale(gameObject(), {0, 0, 0}, kMendSeconds);
+    engine::tween::scale(gameObject(), {0, 0, 0}, kMendSeconds);
     if (Object* good = goodFlower.get()) {
         good->SetActive(true);
-        world_tweens::scale(*good, {1, 1, 1}, kMendSeconds);
+        engine::tween::scale(*good, {1, 1, 1}, kMendSeconds);
     }
     for (const auto& f : fragments) {
         Object* piece = f.get();
         if (!piece) continue;
         Handle<Object> h(piece);
         engine::tween::sequence()
-            .append(world_tweens::scale(*piece, {0, 0, 0}, kMergeSeconds))
-            .join(world_tweens::move(*piece, here, kMergeSeconds))
+            .append(engine::tween::scale(*piece, {0, 0, 0}, kMergeSeconds))
+            .join(engine::tween::move(*piece, here, kMergeSeconds))
             .appendCallback([h] {
                 if (h) Object::Destroy(h.get());
             });

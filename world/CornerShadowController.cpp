@@ -3,7 +3,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "level/CameraController.hpp"
-#include "world/WorldTweens.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 
 namespace {
 
@@ -23,9 +23,9 @@ void CornerShadowController::showCornerShadow(bool enabled) {
     if (enabled == isCornerShadow) return;
     isCornerShadow = enabled;
     if (engine::ui::Image* image = shadow1.get())
-        world_tweens::fade(*image, enabled ? kShadow1Alpha : 0, kFadeSeconds);
+        engine::tween::fade(*image, enabled ? kShadow1Alpha : 0, kFadeSeconds);
     if (engine::ui::Image* image = shadow2.get())
-        world_tweens::fade(*image, enabled ? kShadow2Alpha : 0, kFadeSeconds);
+        engine::tween::fade(*image, enabled ? kShadow2Alpha : 0, kFadeSeconds);
 }
 
 CornerShadowController* CornerShadowController::ofMainCamera() {

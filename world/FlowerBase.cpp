@@ -8,7 +8,7 @@
 #include "engine/tween/TweenManager.hpp"
 #include "level/GamePlay.hpp"
 #include "world/Bezier.hpp"
-#include "world/WorldTweens.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Handle;
 using engine::Object;
@@ -48,7 +48,7 @@ void FlowerBase::createBeans(Vec3 pos, float radius, int32_t number) {
         Handle<Object> h(b);
         Vec3 ring{pos.x + std::cos(a) * radius, pos.y + std::sin(a) * radius, beanZ};
         engine::tween::sequence()
-            .append(world_tweens::move(*b, ring, kRingSeconds))
+            .append(engine::tween::move(*b, ring, kRingSeconds))
             .appendCallback([self, h] {
                 FlowerBase* f = self.get();
                 if (!f || !h) return;

@@ -11,14 +11,14 @@
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "fish/FishController.hpp"
 #include "fish/SmallFishController.hpp"
 #include "level/GamePlay.hpp"
-#include "level/LevelPartColourLesson.hpp"
+#include "level/LevelPart101.hpp"
 #include "world/CornerShadowController.hpp"
 #include "world/OpenTouchController.hpp"
-#include "world/WorldTweens.hpp"
 
 using engine::Animator;
 using engine::Handle;
@@ -153,18 +153,18 @@ bool FlowerController::flowerBlossom() {
 
     if (Object* bud = flowerBud.get()) {
         Handle<Object> h(bud);
-        world_tweens::scale(*bud, {0, 0, 0}, kBudSeconds).onComplete([h] {
+        engine::tween::scale(*bud, {0, 0, 0}, kBudSeconds).onComplete([h] {
             if (h) h->SetActive(false);
         });
     }
     if (Object* petals = flowerPetals.get()) {
         petals->SetActive(true);
         petals->transform().setLocalScale({0, 0, 0});
-        world_tweens::scale(*petals, {1, 1, 1}, kPetalSeconds);
+        engine::tween::scale(*petals, {1, 1, 1}, kPetalSeconds);
     }
     for (const auto& r : flowerPetalsRenders)
         if (engine::SpriteRenderer* sprite = r.get())
-            world_tweens::materialFloat(*sprite, "_FX_open", 0, kOpenFully, kOpenSeconds)
+            engine::tween::materialFloat(*sprite, "_FX_open", 0, kOpenFully, kOpenSeconds)
                 .setEase(engine::Ease::OutExpo);
 
     Const::canBlossomFlower = false;

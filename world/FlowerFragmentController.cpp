@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "world/BrokenFlowerController.hpp"
-#include "world/WorldTweens.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Object;
 using engine::Vec2;
@@ -41,7 +41,7 @@ void FlowerFragmentController::Update() {
     Vec3 p = transform().position();
     transform().setPosition(Vec3{p.x, p.y, -1});
     Vec3 to = target->transform().position();
-    world_tweens::move(gameObject(), Vec3{to.x, to.y, to.z - 1}, kFlySeconds)
+    engine::tween::move(gameObject(), Vec3{to.x, to.y, to.z - 1}, kFlySeconds)
         .setEase(engine::Ease::InOutBack);
     flower->fragments[slot] = &gameObject();
     flower->collectNumber += 1;

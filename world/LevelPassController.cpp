@@ -13,7 +13,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "fish/FishController.hpp"
 #include "level/CameraController.hpp"
-#include "world/WorldTweens.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Handle;
 using engine::Object;
@@ -95,13 +95,13 @@ void LevelPassController::OnTriggerEnter2D(engine::Collider2D& other) {
         SaveLevelData();
         if (Object* arrow = guideArrow.get())
             if (auto* sprite = arrow->GetComponent<engine::SpriteRenderer>())
-                world_tweens::fade(*sprite, 0, kArrowFadeSeconds);
+                engine::tween::fade(*sprite, 0, kArrowFadeSeconds);
         if (Object* music = BGM.get()) {
             if (continueBGM) {
                 Object::DontDestroyOnLoad(&music->transform().root()->gameObject());
             } else if (auto* source = music->GetComponent<engine::AudioSource>()) {
                 Handle<Object> h(music);
-                world_tweens::volume(*source, 0, kMusicFadeSeconds).setUpdate(true).onComplete([h] {
+                engine::tween::volume(*source, 0, kMusicFadeSeconds).setUpdate(true).onComplete([h] {
                     if (h) Object::Destroy(h.get());
                 });
             } else {

@@ -8,7 +8,7 @@
 #include "input/MenuInput.hpp"
 #include "world/BrokenFlowerController.hpp"
 #include "world/FlowerController.hpp"
-#include "world/WorldTweens.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Vec3;
 
@@ -28,10 +28,10 @@ void OpenTouchController::Update() {
     engine::ui::Image* image = image1.get();
     if (Const::gameState == gsPause && !buttonPause) {
         buttonPause = true;
-        if (image) world_tweens::fade(*image, 0, kPauseFadeSeconds).setUpdate(true);
+        if (image) engine::tween::fade(*image, 0, kPauseFadeSeconds).setUpdate(true);
     } else if (Const::gameState != gsPause && buttonPause) {
         buttonPause = false;
-        if (image) world_tweens::fade(*image, 1, kPauseFadeSeconds).setUpdate(true);
+        if (image) engine::tween::fade(*image, 1, kPauseFadeSeconds).setUpdate(true);
     }
 
     if (FlowerController* f = flowerController.get()) targetPos = f->transform().position();

@@ -24,7 +24,7 @@
 #include "engine/data/Reflect.hpp"
 #include "menus/MenuMainController.hpp"
 #include "menus/MenuPageBase.hpp"
-#include "menus/PuzzlePages.hpp"
+#include "menus/MenuPuzzleController.hpp"
 
 using namespace app_test;
 

@@ -22,7 +22,7 @@
 #include "engine/ui/Text.hpp"
 #include "level/CameraAction.hpp"
 #include "level/LevelPart.hpp"
-#include "level/LevelPartColourLesson.hpp"
+#include "level/LevelPart101.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -4,7 +4,7 @@
 
 #include "LevelScene.hpp"
 #include "engine/data/SceneLoader.hpp"
-#include "level/LevelPartColourLesson.hpp"
+#include "level/LevelPart101.hpp"
 
 namespace level_test {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "fish/GuideArrowController.hpp"
 #include "level/LevelPart1.hpp"
-#include "level/LevelPartColourLesson.hpp"
+#include "level/LevelPart101.hpp"
 
 namespace level_test {
 namespace {

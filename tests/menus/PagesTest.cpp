@@ -10,14 +10,14 @@
 #include "engine/data/Files.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "menus/LanguagePages.hpp"
 #include "menus/MenuFixture.hpp"
+#include "menus/MenuLangController.hpp"
+#include "menus/MenuPuzzleController.hpp"
+#include "menus/MenuSkinController.hpp"
 #include "menus/MenuSubPuzzleGalary.hpp"
 #include "menus/MenuSubSkinGalary.hpp"
 #include "menus/MenuTweens.hpp"
-#include "menus/PuzzlePages.hpp"
 #include "menus/PuzzleShowController.hpp"
-#include "menus/SkinPages.hpp"
 
 namespace menus_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "menus/PuzzlePages.hpp"
+#include "menus/MenuPuzzleController.hpp"
 
 #include <exception>
 #include <stdexcept>

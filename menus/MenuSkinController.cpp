@@ -1,4 +1,4 @@
-#include "menus/SkinPages.hpp"
+#include "menus/MenuSkinController.hpp"
 
 #include <cmath>
 #include <exception>
@@ -11,6 +11,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "fish/FishController.hpp"
@@ -30,15 +31,7 @@ Object* childNamed(Object& parent, const char* name) {
 
 template <class G>
 engine::Tween tweenColor(G& graphic, engine::Color target) {
-    engine::Handle<G> h(graphic);
-    return engine::tween::to([h] { return h ? h->color : engine::Color(); },
-                             [h](engine::Color c) {
-                                 if (h) h->color = c;
-                             },
-                             target, kTint)
-        .setUpdate(true)
-        .setTarget(&graphic)
-        .setLink([h] { return static_cast<bool>(h); });
+    return engine::tween::tint(graphic, target, kTint).setUpdate(true).setTarget(&graphic);
 }
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "level/LevelPartColourLesson.hpp"
+#include "level/LevelPart101.hpp"
 
 #include "core/Const.hpp"
 #include "engine/anim/Animator.hpp"

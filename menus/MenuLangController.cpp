@@ -1,4 +1,4 @@
-#include "menus/LanguagePages.hpp"
+#include "menus/MenuLangController.hpp"
 
 #include <algorithm>
 #include <string>
