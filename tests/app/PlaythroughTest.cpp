@@ -67,7 +67,9 @@ TEST(Playthrough, TheAutopilotFinishesLevelOne) {
     auto level1 = save.record->levelSaveDatas[0];
     ASSERT_TRUE(level1);
     EXPECT_EQ(level1->maxFlowerBlossom, 8);
-    EXPECT_EQ(level1->starts, (std::vector<int32_t>{1}));
+    EXPECT_EQ(level1->starts, (std::vector<int32_t>{1, 4})) << "star 1 and the completion star";
+    EXPECT_EQ(level1->collected, level1->collectTotal);
+    EXPECT_EQ(level1->collectTotal, 8);
     EXPECT_EQ(level1->levelPassedNum, 1);
     fs::remove_all(data);
 }
