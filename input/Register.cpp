@@ -98,4 +98,7 @@ void registerInputGameTypes() {
 
     GameLoader::anyInput = [] { return MenuInput::inst().GetInput(0) != InputType::None; };
     Const::vibrate = rumble;
+    Const::stopInputPump = [](engine::Object& camera) {
+        for (InputUpdater* pump : camera.GetComponents<InputUpdater>()) pump->setEnabled(false);
+    };
 }
