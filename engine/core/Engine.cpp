@@ -62,6 +62,12 @@ void Engine::removeHook(const std::string& name) {
     std::erase_if(state().hooks, [&](const Hook& h) { return h.name == name; });
 }
 
+std::vector<std::string> Engine::hookNames() {
+    std::vector<std::string> names;
+    for (const Hook& h : state().hooks) names.push_back(h.name);
+    return names;
+}
+
 int Engine::addEventHandler(std::function<void(const SDL_Event&)> fn) {
     int id = state().nextHandler++;
     state().handlers.emplace_back(id, std::move(fn));
