@@ -102,3 +102,9 @@ void registerInputGameTypes() {
         for (InputUpdater* pump : camera.GetComponents<InputUpdater>()) pump->setEnabled(false);
     };
 }
+
+void resetInputGameForTests() {
+    MenuInput::resetForTests();
+    PadloomTest::resetForTests();
+    GamepadManager::resetForTests();
+}

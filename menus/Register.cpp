@@ -324,3 +324,5 @@ void registerMenuTypes() {
         LanguageManager::inst().LoadLanguage(language);
     };
 }
+
+void resetMenusForTests() { LanguageManager::resetForTests(); }

@@ -34,7 +34,7 @@ protected:
         engine::assets().locate("", "");
         app::registerAll();
         engine::Engine::reset();
-        Const::resetForTests();
+        app::resetForTests();
         engine::log::setEchoLevel(engine::LogLevel::Error);
         asked_.clear();
         engine::SceneManager::onMissingScene = [this](const std::string& n) { asked_.push_back(n); };
@@ -159,7 +159,7 @@ TEST_F(BootFlow, SplashFollowsTheSystemLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Engine::reset();
-        Const::resetForTests();
+        app::resetForTests();
         engine::device::setSystemLanguage(c.language);
         engine::Scene* s = engine::SceneManager::CreateScene("splash-test");
         engine::Object* o = engine::Object::create("Splash", s);
