@@ -44,9 +44,6 @@ void runHooks(FramePhase phase) {
     }
 }
 
-// At most this many physics steps per frame; the rest of a long stall is dropped.
-constexpr int kMaxFixedSteps = 8;
-
 }  // namespace
 
 void Engine::addHook(FramePhase phase, const std::string& name, std::function<void()> fn, int priority) {

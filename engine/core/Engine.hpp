@@ -51,6 +51,10 @@ inline constexpr int kPresent = 1000;  ///< the finished frame goes to the scree
 
 class Engine {
 public:
+    /// At most this many fixed steps run in one frame; the rest of a long stall is dropped
+    /// rather than caught up, so one slow frame cannot snowball into slower ones.
+    static constexpr int kMaxFixedSteps = 8;
+
     /// Adds (or replaces, by name) a hook; lower priority runs first within a phase (see
     /// hook_priority). A component that adds one must remove it when it is disabled.
     static void addHook(FramePhase phase, const std::string& name, std::function<void()> fn,
