@@ -10,9 +10,9 @@
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "fish/FishController.hpp"
 #include "level/CameraController.hpp"
-#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Handle;
 using engine::Object;
