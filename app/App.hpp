@@ -32,6 +32,9 @@ std::string usage();
 
 /// Registers every engine module and game subsystem (types, loaders, hooks).
 void registerAll();
+/// Returns every game layer's process-wide state to its start-up values, top layer first; the
+/// engine's own state goes with Engine::reset. Registered types and installed hooks stay.
+void resetForTests();
 
 /// Tool commands ("save show", "save import"); returns the exit status.
 int runCommand(const std::vector<std::string>& command);

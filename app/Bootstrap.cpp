@@ -51,4 +51,10 @@ void registerAll() {
     registerMenuTypes();
 }
 
+void resetForTests() {
+    resetMenusForTests();
+    resetInputGameForTests();
+    resetCoreForTests();
+}
+
 }  // namespace app

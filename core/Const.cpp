@@ -162,11 +162,8 @@ void Const::loadNextScene(const std::string& name, bool isBlur) {
     }
     engine::Time::timeScale = 1;
 
-    if (engine::Camera* cam = engine::Camera::main()) {
-        if (const engine::TypeInfo* pump = engine::types().find("InputUpdater"))
-            for (const auto& c : cam->gameObject().components())
-                if (pump->cast(c.get())) c->setEnabled(false);
-    }
+    if (engine::Camera* cam = engine::Camera::main())
+        if (stopInputPump) stopInputPump(cam->gameObject());
     engine::gestures::setEnabled(false);
 
     auto finish = [name] {

@@ -19,6 +19,7 @@ class Director;
 class AudioSourceRef;
 
 namespace engine {
+class Object;
 class PostProcessVolume;
 struct DepthOfField;
 class AudioSource;
@@ -101,6 +102,9 @@ struct Const {
         std::function<void(const std::string& properties)> userUpdate;
     };
     static inline PlatformHooks platform;
+    /// Cuts input off from the scene being left: disables the input pump of the camera's object
+    /// (the input layer installs it).
+    static inline std::function<void(engine::Object& camera)> stopInputPump;
     /// Controller rumble for vibration requests (the input layer installs it).
     static inline std::function<void(int32_t playerId, int64_t ms)> vibrate;
     /// Resets the process-wide values to their start-up values (tests).

@@ -3,6 +3,7 @@
 #include "core/BuildSettingsLoader.hpp"
 #include "core/DebugLoader.hpp"
 #include "core/Director.hpp"
+#include "core/Const.hpp"
 #include "core/GameDataManager.hpp"
 #include "core/GameEnums.hpp"
 #include "core/GameLoader.hpp"
@@ -128,4 +129,9 @@ void registerCoreTypes() {
     types.add<Loading>("Loading");
     types.add<GameDataManager>("GameDataManager", reflectManager);
     types.add<PlayMovieController>("PlayMovieController", reflectMovie);
+}
+
+void resetCoreForTests() {
+    Const::resetForTests();
+    GameDataManager::damagedFileOnDisk = false;
 }

@@ -98,4 +98,13 @@ void registerInputGameTypes() {
 
     GameLoader::anyInput = [] { return MenuInput::inst().GetInput(0) != InputType::None; };
     Const::vibrate = rumble;
+    Const::stopInputPump = [](engine::Object& camera) {
+        for (InputUpdater* pump : camera.GetComponents<InputUpdater>()) pump->setEnabled(false);
+    };
+}
+
+void resetInputGameForTests() {
+    MenuInput::resetForTests();
+    PadloomTest::resetForTests();
+    GamepadManager::resetForTests();
 }

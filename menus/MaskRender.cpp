@@ -20,17 +20,18 @@ std::vector<MaskRender*>& active() {
 
 }  // namespace
 
+// The pass is installed while a mask is enabled and goes with the last one, so no frame draws
+// through a hook nobody owns.
 void MaskRender::OnEnable() {
     active().push_back(this);
-    // Re-added each time so the pass survives an engine restart between runs.
-    engine::Engine::removeHook("menus.maskRender");
-    engine::Engine::addHook(
-        engine::FramePhase::Render, "menus.maskRender", [] { MaskRender::drawAll(); }, 10);
+    engine::Engine::addHook(engine::FramePhase::Render, kHookName, [] { MaskRender::drawAll(); },
+                            engine::hook_priority::kWorldOverlay);
 }
 
 void MaskRender::OnDisable() {
     auto& list = active();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (list.empty()) engine::Engine::removeHook(kHookName);
 }
 
 void MaskRender::Start() {

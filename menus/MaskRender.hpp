@@ -36,6 +36,8 @@ public:
 
     /// Draws every active mask over the frame; the render pass calls it after the world.
     static void drawAll();
+    /// The render pass's hook, installed while any mask is enabled.
+    static constexpr const char* kHookName = "menus.maskRender";
 
 private:
     void tintTo(engine::Color target);

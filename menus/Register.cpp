@@ -41,6 +41,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "world/LevelPassController.hpp"
 
 using engine::TypeBuilder;
 
@@ -316,7 +317,12 @@ void registerMenuTypes() {
     types.add<UpdateMask>("UpdateMask", reflectUpdateMask);
 
     Const::textLookup = [](const std::string& key) { return LanguageManager::inst().GetValue(key); };
+    LevelPassController::handOverToResult = [](engine::Object& resultMenu, const std::string& nextScene) {
+        if (auto* result = resultMenu.GetComponent<ResultMenuController>()) result->nextSceneName = nextScene;
+    };
     Const::loadLanguage = [](engine::SystemLanguage language) {
         LanguageManager::inst().LoadLanguage(language);
     };
 }
+
+void resetMenusForTests() { LanguageManager::resetForTests(); }

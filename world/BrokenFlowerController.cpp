@@ -3,8 +3,8 @@
 #include "core/Const.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/tween/TweenManager.hpp"
 #include "engine/tween/LinkedTweens.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 using engine::Handle;
 using engine::Object;

@@ -1,9 +1,9 @@
 #include "world/CornerShadowController.hpp"
 
 #include "engine/render/Camera.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/ui/Image.hpp"
 #include "level/CameraController.hpp"
-#include "engine/tween/LinkedTweens.hpp"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "level/GamePlay.hpp"
 #include "world/Bezier.hpp"
-#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Handle;
 using engine::Object;

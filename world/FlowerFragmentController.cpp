@@ -4,8 +4,8 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
-#include "world/BrokenFlowerController.hpp"
 #include "engine/tween/LinkedTweens.hpp"
+#include "world/BrokenFlowerController.hpp"
 
 using engine::Object;
 using engine::Vec2;

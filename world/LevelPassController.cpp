@@ -7,13 +7,12 @@
 #include "core/GameSaveData.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/data/Reflect.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "fish/FishController.hpp"
 #include "level/CameraController.hpp"
-#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Handle;
 using engine::Object;
@@ -34,20 +33,6 @@ bool contains(const std::vector<int32_t>& list, int32_t id) {
 int32_t collectedOf(const LevelSaveData& r) {
     return r.maxFlowerBlossom + static_cast<int32_t>(r.starts.size()) +
            static_cast<int32_t>(r.puzzles.size()) + r.talkWithToad;
-}
-
-/// The result screen belongs to the menus; it is reached by its registered name so the exit
-/// works (and simply skips the hand-over) before that layer exists.
-void handOverToResultMenu(Object& resultMenu, const std::string& nextScene) {
-    for (const auto& c : resultMenu.components()) {
-        const engine::TypeInfo* info = engine::types().of(*c);
-        if (!info || info->name != "ResultMenuController") continue;
-        const engine::FieldInfo* field = info->findField("nextSceneName");
-        if (!field) return;
-        engine::LoadContext ctx;
-        field->read(info->cast(c.get()), engine::json(nextScene), ctx, "nextSceneName");
-        return;
-    }
 }
 
 }  // namespace
@@ -114,7 +99,7 @@ void LevelPassController::OnTriggerEnter2D(engine::Collider2D& other) {
             engine::Transform* result = Canvas ? Canvas->transform().find("ResultMenu") : nullptr;
             if (result) {
                 result->gameObject().SetActive(true);
-                handOverToResultMenu(result->gameObject(), nextSceneName);
+                if (handOverToResult) handOverToResult(result->gameObject(), nextSceneName);
             } else {
                 engine::log::warning("level exit: no Canvas/ResultMenu");
             }

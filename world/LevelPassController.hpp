@@ -6,6 +6,7 @@
 // "BGM" and "GameDataManager".
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     static bool ListEqual(const std::vector<int32_t>& a, const std::vector<int32_t>& b);
 
     int32_t passCount() const { return levelPassCounter; }
+
+    /// Gives the result panel the scene to load once the player confirms (the menus layer,
+    /// which owns the panel, installs it; without it the panel opens as it is).
+    static inline std::function<void(engine::Object& resultMenu, const std::string& nextScene)> handOverToResult;
 
 private:
     void splash(engine::Vec3 at);

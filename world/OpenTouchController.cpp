@@ -4,11 +4,11 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/ui/Image.hpp"
 #include "input/MenuInput.hpp"
 #include "world/BrokenFlowerController.hpp"
 #include "world/FlowerController.hpp"
-#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Vec3;
 

@@ -76,9 +76,9 @@ void registerAnimTypes() {
     addJsonLoader<Composition>(&parseComposition, ".comp.json");
 
     registerStandardBindings();
-    // After Update, routines and tweens (priority 0), before LateUpdate; see Animator.hpp.
+    // After Update, routines and tweens, before LateUpdate; see Animator.hpp.
     Engine::addHook(
-        FramePhase::AfterUpdate, "anim.animators", [] { Animator::updateAll(); }, 100);
+        FramePhase::AfterUpdate, "anim.animators", [] { Animator::updateAll(); }, hook_priority::kAnimators);
 }
 
 }  // namespace engine

@@ -44,9 +44,6 @@ void runHooks(FramePhase phase) {
     }
 }
 
-// At most this many physics steps per frame; the rest of a long stall is dropped.
-constexpr int kMaxFixedSteps = 8;
-
 }  // namespace
 
 void Engine::addHook(FramePhase phase, const std::string& name, std::function<void()> fn, int priority) {
@@ -60,6 +57,12 @@ void Engine::addHook(FramePhase phase, const std::string& name, std::function<vo
 
 void Engine::removeHook(const std::string& name) {
     std::erase_if(state().hooks, [&](const Hook& h) { return h.name == name; });
+}
+
+std::vector<std::string> Engine::hookNames() {
+    std::vector<std::string> names;
+    for (const Hook& h : state().hooks) names.push_back(h.name);
+    return names;
 }
 
 int Engine::addEventHandler(std::function<void(const SDL_Event&)> fn) {

@@ -22,7 +22,7 @@ void install() {
     handler = Engine::addEventHandler([](const SDL_Event& e) { handleEvent(e); });
     // Device state comes before every other BeginFrame hook: they may read it.
     Engine::addHook(
-        FramePhase::BeginFrame, "input", [] { beginFrame(Time::unscaledDeltaTime); }, -1000);
+        FramePhase::BeginFrame, "input", [] { beginFrame(Time::unscaledDeltaTime); }, hook_priority::kInput);
     Engine::addHook(FramePhase::Reset, "input.reset", [] { reset(); });
 }
 

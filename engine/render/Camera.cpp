@@ -238,9 +238,9 @@ void installRenderHooks() {
             r.beginFrame();
             renderCameras();
         },
-        0);
+        hook_priority::kWorld);
     Engine::addHook(
-        FramePhase::EndOfFrame, "render.present", [] { Renderer::get().endFrame(); }, 1000);
+        FramePhase::EndOfFrame, "render.present", [] { Renderer::get().endFrame(); }, hook_priority::kPresent);
     static int handler = -1;
     if (handler >= 0) Engine::removeEventHandler(handler);
     handler = Engine::addEventHandler([](const SDL_Event& e) { Renderer::get().handleEvent(e); });

@@ -8,10 +8,11 @@ namespace engine {
 
 void installTweens() {
     Engine::addHook(FramePhase::BeginFrame, "tween.beginFrame",
-                    [] { TweenManager::global().beginFrame(Time::frameCount); }, -50);
-    Engine::addHook(FramePhase::AfterUpdate, "tween.update", [] {
-        TweenManager::global().update(Time::frameCount, Time::deltaTime, Time::unscaledDeltaTime);
-    });
+                    [] { TweenManager::global().beginFrame(Time::frameCount); }, hook_priority::kTweenFrame);
+    Engine::addHook(
+        FramePhase::AfterUpdate, "tween.update",
+        [] { TweenManager::global().update(Time::frameCount, Time::deltaTime, Time::unscaledDeltaTime); },
+        hook_priority::kTweens);
     Engine::addHook(FramePhase::Reset, "tween.reset", [] { TweenManager::global().reset(); });
 }
 

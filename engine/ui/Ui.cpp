@@ -220,7 +220,7 @@ void install() {
         [] {
             if (Renderer::get().frameWanted()) drawCanvases();
         },
-        100);
+        hook_priority::kCanvases);
 }
 
 void reset() {

@@ -40,9 +40,9 @@ void registerVideoTypes() {
             return movie;
         },
         {".movie.json"});
-    // After the world (0), before the canvases (100) that may show the movie on a RawImage.
+    // After the world, before the canvases that may show the movie on a RawImage.
     Engine::addHook(
-        FramePhase::Render, "video.players", [] { VideoPlayer::renderAll(); }, 50);
+        FramePhase::Render, "video.players", [] { VideoPlayer::renderAll(); }, hook_priority::kMovies);
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 #include "engine/input/Device.hpp"
 #include "engine/input/Inject.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
+#include "input/InputUpdater.hpp"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +34,7 @@ protected:
         engine::assets().locate("", "");
         app::registerAll();
         engine::Engine::reset();
-        Const::resetForTests();
+        app::resetForTests();
         engine::log::setEchoLevel(engine::LogLevel::Error);
         asked_.clear();
         engine::SceneManager::onMissingScene = [this](const std::string& n) { asked_.push_back(n); };
@@ -123,7 +125,12 @@ TEST_F(BootFlow, ALevelSceneStartedDirectlyStillSwitchesThroughTheDirector) {
     start("level1_part1");
     frames(10);
     EXPECT_EQ(Const::director, nullptr);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto* pump = camera->GetComponent<InputUpdater>();
+    ASSERT_NE(pump, nullptr);
     Const::loadNextScene("level1_part2", false);
+    EXPECT_FALSE(pump->enabled()) << "input is cut off from the scene being left";
     frames(1);
     ASSERT_NE(engine::SceneManager::GetSceneByName("DirectorScene"), nullptr);
     // Two scenes were loaded when the director started: it does not load its first scene.
@@ -152,7 +159,7 @@ TEST_F(BootFlow, SplashFollowsTheSystemLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Engine::reset();
-        Const::resetForTests();
+        app::resetForTests();
         engine::device::setSystemLanguage(c.language);
         engine::Scene* s = engine::SceneManager::CreateScene("splash-test");
         engine::Object* o = engine::Object::create("Splash", s);

@@ -32,10 +32,7 @@ namespace fs = std::filesystem;
 using engine::json;
 
 inline void freshSession() {
-    Const::resetForTests();
-    MenuInput::resetForTests();
-    PadloomTest::resetForTests();
-    LanguageManager::resetForTests();
+    app::resetForTests();
     GameSaveData::current = GameSaveData();
 }
 

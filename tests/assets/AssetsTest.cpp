@@ -36,7 +36,7 @@ protected:
     }
     void SetUp() override {
         engine::Engine::reset();
-        Const::resetForTests();
+        app::resetForTests();
     }
     void TearDown() override { engine::Engine::reset(); }
 
@@ -127,7 +127,7 @@ TEST_F(AssetsTest, EverySceneLoadsAndRunsWithoutAnErrorLine) {
         std::string name = fs::path(path).stem().string();
         SCOPED_TRACE(name);
         engine::Engine::reset();
-        Const::resetForTests();
+        app::resetForTests();
         engine::log::Capture logs;
         Const::OnBeforeSceneLoadRuntimeMethod();
         ASSERT_NE(engine::SceneManager::LoadScene(name, engine::LoadSceneMode::Additive), nullptr)
@@ -147,7 +147,7 @@ TEST_F(AssetsTest, EverySceneLoadsAndRunsWithoutAnErrorLine) {
 // out: the highlight must still start on the focused answer, not in the middle of the dialog.
 TEST_F(AssetsTest, PauseDialogsOpenWithTheHighlightOnTheirAnswer) {
     engine::Engine::reset();
-    Const::resetForTests();
+    app::resetForTests();
     Const::OnBeforeSceneLoadRuntimeMethod();
     ASSERT_NE(engine::SceneManager::LoadScene("level1_part1", engine::LoadSceneMode::Additive), nullptr);
     engine::Engine::frame(1.0f / 30.0f);

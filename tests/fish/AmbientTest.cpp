@@ -1,13 +1,18 @@
 // The water dressing: the guide arrow, ripples, shadows and the level-select showcase.
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "FishFixture.hpp"
+#include "engine/anim/FrameSequencePlayer.hpp"
 #include "engine/data/SceneLoader.hpp"
+#include "engine/render/TrailRenderer.hpp"
 #include "fish/FishSwimController.hpp"
 #include "fish/GuideArrowController.hpp"
 #include "fish/RippleController.hpp"
 #include "fish/ShadowFollow.hpp"
+#include "fish/WaterTrailController.hpp"
 
 namespace fish_test {
 namespace {
@@ -181,6 +186,75 @@ TEST_F(AmbientTest, ShowcaseFadesShadowsAndRipplesToTheChosenLevelAndBack) {
         EXPECT_EQ(shadowRenderer.color, to);
         EXPECT_EQ(r.shadowColor, to);
     }
+}
+
+}  // namespace
+}  // namespace fish_test
+
+namespace fish_test {
+namespace {
+
+class WaterTrailTest : public FishFixture {
+protected:
+    static std::shared_ptr<engine::Prefab> trailPrefab() {
+        auto p = std::make_shared<engine::Prefab>();
+        p->path = "tests/water_trail.json";
+        p->object = std::make_shared<const engine::json>(engine::json::parse(R"({
+            "name": "WaterTrail",
+            "components": [{"type": "FrameSequencePlayer", "composition": "anim/level/water_trail.comp.json",
+                            "playOnStart": true}],
+            "children": [{"name": "left", "components": [{"type": "TrailRenderer"}]},
+                         {"name": "right", "components": [{"type": "TrailRenderer"}]}]})"));
+        return p;
+    }
+    static std::vector<engine::TrailRenderer*> trails(engine::Object& trail) {
+        return trail.GetComponentsInChildren<engine::TrailRenderer>(true);
+    }
+    static bool allOn(engine::Object& trail, bool on) {
+        auto list = trails(trail);
+        return list.size() == 2 &&
+               std::all_of(list.begin(), list.end(), [on](engine::TrailRenderer* r) { return r->enabled() == on; });
+    }
+    static void finishAnimation(engine::Object& trail) {
+        auto* player = trail.GetComponent<engine::FrameSequencePlayer>();
+        for (const auto& fn : player->onComplete) fn();
+    }
+};
+
+TEST_F(WaterTrailTest, PlaysAfterTwoSecondsThenEveryThreeAndItsTrailsGoOutWhenTheAnimationEnds) {
+    engine::Object* o = engine::Object::create("trail", &scene());
+    o->transform().setPosition(Vec3{3, 4, 0});
+    o->SetActive(false);
+    auto& c = o->AddComponent<WaterTrailController>();
+    c.trailPrefab = trailPrefab();
+    o->SetActive(true);
+    frames(1);
+    engine::Object* trail = c.trail.get();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->transform().position(), (Vec3{3, 4, 0}));
+    auto* player = trail->GetComponent<engine::FrameSequencePlayer>();
+    EXPECT_FALSE(player->playOnStart);
+    EXPECT_FALSE(player->isPlaying()) << "the trail waits for its first turn";
+    for (engine::TrailRenderer* r : trails(*trail)) r->setEnabled(false);
+
+    frames(56);  // 1.9 s
+    EXPECT_FALSE(player->isPlaying());
+    frames(6);  // 2.1 s
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(allOn(*trail, true));
+    finishAnimation(*trail);
+    EXPECT_TRUE(allOn(*trail, false)) << "the end of the animation switches the trails off";
+
+    frames(86);  // 4.97 s: the next turn is 3 s after the first
+    EXPECT_TRUE(allOn(*trail, false));
+    frames(6);
+    EXPECT_TRUE(allOn(*trail, true));
+
+    // The trail outlives its controller: its completion must no longer reach it.
+    engine::Object::Destroy(o);
+    frames(1);
+    finishAnimation(*trail);
+    EXPECT_TRUE(allOn(*trail, true));
 }
 
 }  // namespace

@@ -58,54 +58,22 @@ protected:
 
     void stick(engine::Vec2 v) { MenuInput::inst().thumbstick_left[0] = v; }
 
-    /// The save manager of a level scene (zero-based level and part).
-    GameDataManager& manager(int level, int part) {
-        engine::Object* o = engine::Object::create("GameDataManager", &scene());
-        o->SetActive(false);
-        auto& m = o->AddComponent<GameDataManager>();
-        m.levelNumber = level;
-        m.partNumber = part;
-        o->SetActive(true);
-        return m;
-    }
-
+    /// The main fish with its two rings ("circle" and "circle2", the filling one).
     FishController& mainFish(engine::Vec2 at = {0, 0}) {
-        engine::Object* root = engine::Object::create("#fish_zhuyu", &scene());
-        engine::Object* o = engine::Object::create("#fish_zhuyu", &scene(), &root->transform());
-        o->setTag("MainFish");
-        o->SetActive(false);
-        o->transform().setPosition(engine::Vec3{at, 0});
-        auto& rb = o->AddComponent<engine::Rigidbody2D>();
-        rb.linearDrag = 0;
-        rb.freezeRotation = true;
-        o->AddComponent<engine::CircleCollider2D>().radius = 0.1f;
-        o->AddComponent<engine::SpriteRenderer>();
-        auto& fish = o->AddComponent<FishController>();
-        engine::Object* ring = engine::Object::create("circle", &scene());
-        ring->AddComponent<engine::ui::Image>();
-        engine::Object* ring2 = engine::Object::create("circle2", &scene());
-        auto& fill = ring2->AddComponent<engine::ui::Image>();
-        fill.type = engine::ui::ImageType::Filled;
-        fill.fillAmount = 0;
-        fish.circlePointer = ring;
-        fish.circlePointer2 = ring2;
-        o->SetActive(true);
-        return fish;
+        return GameTest::mainFish(at, [this](FishController& fish) {
+            engine::Object* ring = engine::Object::create("circle", &scene());
+            ring->AddComponent<engine::ui::Image>();
+            engine::Object* ring2 = engine::Object::create("circle2", &scene());
+            auto& fill = ring2->AddComponent<engine::ui::Image>();
+            fill.type = engine::ui::ImageType::Filled;
+            fill.fillAmount = 0;
+            fish.circlePointer = ring;
+            fish.circlePointer2 = ring2;
+        });
     }
 
     SmallFishController& partnerFish(engine::Vec2 at, const std::string& name = "smallFish_red") {
-        engine::Object* o = engine::Object::create(name, &scene());
-        o->setTag("SmallFish");
-        o->SetActive(false);
-        o->transform().setPosition(engine::Vec3{at, 0});
-        auto& rb = o->AddComponent<engine::Rigidbody2D>();
-        rb.linearDrag = 0;
-        rb.freezeRotation = true;
-        o->AddComponent<engine::CircleCollider2D>().radius = 0.1f;
-        o->AddComponent<engine::SpriteRenderer>().color = engine::Color(1, 0, 0, 1);
-        auto& fish = o->AddComponent<SmallFishController>();
-        o->SetActive(true);
-        return fish;
+        return GameTest::partnerFish(at, name, engine::Color(1, 0, 0, 1));
     }
 
     static void place(engine::Component& c, engine::Vec2 at) {

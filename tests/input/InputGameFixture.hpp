@@ -60,9 +60,7 @@ protected:
     }
 
     void SetUp() override {
-        MenuInput::resetForTests();
-        PadloomTest::resetForTests();
-        GamepadManager::resetForTests();
+        resetInputGameForTests();
         engine::input::reset();
         engine::device::setScreenSize(1920, 1080);
         engine::device::setDpi(220);
@@ -75,9 +73,7 @@ protected:
 
     void TearDown() override {
         EngineTest::TearDown();
-        MenuInput::resetForTests();
-        PadloomTest::resetForTests();
-        GamepadManager::resetForTests();
+        resetInputGameForTests();
         engine::input::reset();
     }
 

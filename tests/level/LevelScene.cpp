@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/App.hpp"
-#include "engine/data/Assets.hpp"
 #include "engine/data/SceneLoader.hpp"
 #include "world/FlowerController.hpp"
 
@@ -12,16 +10,7 @@ namespace level_test {
 using engine::AnimatorParameterType;
 
 void LevelScene::SetUp() {
-    static const bool registered = [] {
-        engine::assets().setRoot(RB_SOURCE_ASSETS);
-        app::registerAll();
-        return true;
-    }();
-    (void)registered;
-    EngineTest::SetUp();
-    Const::resetForTests();
-    MenuInput::resetForTests();
-    GameSaveData::current = GameSaveData{};
+    GameTest::SetUp();
     engine::Time::timeScale = 1;
 
     camera = make("Main Camera");
@@ -50,12 +39,6 @@ void LevelScene::SetUp() {
     fishController->setEnabled(false);
 
     gamePlayObject = make("GamePlay");
-}
-
-void LevelScene::TearDown() {
-    MenuInput::resetForTests();
-    Const::resetForTests();
-    EngineTest::TearDown();
 }
 
 Object* LevelScene::make(const std::string& name, Object* parent, Vec3 position) {

@@ -21,7 +21,7 @@
 #include "level/CameraController.hpp"
 #include "level/GamePlay.hpp"
 #include "level/LevelPart.hpp"
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 
 namespace level_test {
 
@@ -45,10 +45,9 @@ inline engine::Animator& addAnimator(
     return anim;
 }
 
-class LevelScene : public testing_support::EngineTest {
+class LevelScene : public testing_support::GameTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     Object* make(const std::string& name, Object* parent = nullptr, Vec3 position = {});
     /// An inactive part object with its LevelPart (woken when the runner activates it).

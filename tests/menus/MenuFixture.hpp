@@ -75,7 +75,6 @@ protected:
         (void)registered;
         engine::device::setScreenSize(1920, 1080);
         GameTest::SetUp();
-        LanguageManager::resetForTests();
         // Scene changes end at a director that is never woken: the name is recorded, nothing loads.
         Object* d = Object::create("DirectorStub", &scene());
         d->SetActive(false);
@@ -84,7 +83,6 @@ protected:
 
     void TearDown() override {
         GameTest::TearDown();
-        LanguageManager::resetForTests();
         engine::gestures::setEnabled(true);
         engine::Time::timeScale = 1;
     }

@@ -1,3 +1,4 @@
+#include "menus/ResultMenuController.hpp"
 #include "world/BrokenFlowerController.hpp"
 #include "world/FlowerFragmentController.hpp"
 #include "world/LevelPassController.hpp"
@@ -168,6 +169,7 @@ protected:
         Object* canvas = Object::create("Canvas", &scene());
         Object* result = Object::create("ResultMenu", &scene(), &canvas->transform());
         result->SetActive(false);
+        result->AddComponent<ResultMenuController>();
         Object* o = Object::create("exit", &scene());
         o->SetActive(false);
         auto& e = o->AddComponent<LevelPassController>();
@@ -222,6 +224,8 @@ TEST_F(ExitTest, FirstCompletionStoresTheRunningRecordWithItsTotals) {
     EXPECT_TRUE(fish.isPass);
     EXPECT_FALSE(fish.transform().parent()->gameObject().activeSelf());
     EXPECT_TRUE(resultShown());
+    EXPECT_EQ(Object::Find("Canvas/ResultMenu")->GetComponent<ResultMenuController>()->nextSceneName, "level3_part1")
+        << "the panel loads the exit's next scene";
     EXPECT_TRUE(fs::exists(GameDataManager::savePath()));
 
     // What the run goes on counting must not change the saved record behind its back.

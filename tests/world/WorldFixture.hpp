@@ -113,17 +113,6 @@ protected:
         return engine::assets().load<engine::AnimatorController>(pathOf(file));
     }
 
-    /// The save manager of a level scene (zero-based level number).
-    GameDataManager& manager(int level, int part = 0) {
-        Object* o = Object::create("GameDataManager", &scene());
-        o->SetActive(false);
-        auto& m = o->AddComponent<GameDataManager>();
-        m.levelNumber = level;
-        m.partNumber = part;
-        o->SetActive(true);
-        return m;
-    }
-
     GamePlay& gamePlay(int levelNum) {
         Object* o = Object::create("GamePlay", &scene());
         o->SetActive(false);
@@ -133,36 +122,10 @@ protected:
         return g;
     }
 
-    FishController& mainFish(Vec2 at = {0, 0}) {
-        Object* root = Object::create("#fish_zhuyu", &scene());
-        Object* o = Object::create("#fish_zhuyu", &scene(), &root->transform());
-        o->setTag("MainFish");
-        o->SetActive(false);
-        o->transform().setPosition(Vec3{at, 0});
-        auto& rb = o->AddComponent<engine::Rigidbody2D>();
-        rb.linearDrag = 0;
-        rb.freezeRotation = true;
-        o->AddComponent<engine::CircleCollider2D>().radius = 0.1f;
-        o->AddComponent<engine::SpriteRenderer>();
-        auto& fish = o->AddComponent<FishController>();
-        o->SetActive(true);
-        return fish;
-    }
-
     /// A partner fish following the main fish (listed in its smallFishArray).
     SmallFishController& follower(FishController& fish, Vec2 at, const std::string& name = "smallFish_red",
                                   DestinationType state = dtMainFish) {
-        Object* o = Object::create(name, &scene());
-        o->setTag("SmallFish");
-        o->SetActive(false);
-        o->transform().setPosition(Vec3{at, 0});
-        auto& rb = o->AddComponent<engine::Rigidbody2D>();
-        rb.linearDrag = 0;
-        rb.freezeRotation = true;
-        o->AddComponent<engine::CircleCollider2D>().radius = 0.1f;
-        o->AddComponent<engine::SpriteRenderer>();
-        auto& s = o->AddComponent<SmallFishController>();
-        o->SetActive(true);
+        SmallFishController& s = partnerFish(at, name);
         s.destinationType = state;
         fish.smallFishArray.push_back(&s);
         return s;

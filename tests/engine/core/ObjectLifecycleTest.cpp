@@ -128,6 +128,16 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndTheCurrentStepLength) {
     EXPECT_NEAR(r.fixedSteps, 30, 1);
 }
 
+TEST_F(LifecycleTest, AStallRunsAtMostTheCappedFixedStepsAndIsNotCaughtUpLater) {
+    Time::fixedDeltaTime = 0.01f;
+    auto& r = Object::create("a", &scene())->AddComponent<Recorder>("a");
+    frames(1, 1.0f);  // a second's stall: a third of a second of game time, 33 steps' worth
+    EXPECT_EQ(r.fixedSteps, Engine::kMaxFixedSteps);
+    r.fixedSteps = 0;
+    frames(1, 0.02f);
+    EXPECT_EQ(r.fixedSteps, 2) << "the dropped time does not come back in the next frame";
+}
+
 TEST_F(LifecycleTest, GlobalFindSeesActiveObjectsOnlyTransformFindSeesAll) {
     Object* canvas = Object::create("Canvas", &scene());
     Object* pause = Object::create("PauseMenu", &scene(), &canvas->transform());
