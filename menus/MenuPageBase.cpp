@@ -18,6 +18,8 @@ constexpr float kSlide = 0.5f;  // seconds: a page slides and scales
 constexpr float kPointFade = 0.2f;
 constexpr float kLightsOff = 0.1f;
 constexpr float kLightMax = 0.2f;  // opacity of a side light with every page on its side
+// The other pages' dots stay dimmer than the current page's, which is the one to find.
+constexpr float kOtherPoint = 0.55f;
 constexpr float kContentsFade = 0.5f;
 // "ui_o" rises by 50 of 1080 reference pixels while the pages have the focus.
 constexpr float kRaisedFraction = 0.046296295f;
@@ -93,10 +95,18 @@ void MenuPageBase::updatePoints(bool hideAll) {
     int n = count();
     int c = currentIndex;
     for (int k = 1; k <= n; ++k) {
-        fadePath(gameObject(), "ui_line/ui_levelpoint" + std::to_string(k), k <= c && !hideAll ? 1.0f : 0.0f,
+        fadePath(gameObject(), "ui_line/ui_levelpoint" + std::to_string(k), k <= c && !hideAll ? kOtherPoint : 0.0f,
                  kPointFade);
         fadePath(gameObject(), "ui_line/ui_levelpoint" + std::to_string(n + k),
-                 k >= c + 2 && !hideAll ? 1.0f : 0.0f, kPointFade);
+                 k >= c + 2 && !hideAll ? kOtherPoint : 0.0f, kPointFade);
+    }
+    // The current page's dot sits on its track mark and is the brightest of the row.
+    if (engine::Transform* current = gameObject().transform().find("ui_line/ui_levelpoint_current")) {
+        if (engine::Transform* track = gameObject().transform().find("ui_line/track" + std::to_string(c))) {
+            engine::Vec3 at = track->position();
+            current->setPosition({at.x, at.y, current->position().z});
+        }
+        fadePath(gameObject(), "ui_line/ui_levelpoint_current", hideAll || n < 1 ? 0.0f : 1.0f, kPointFade);
     }
     if (n < 1) return;
     if (hideAll) {

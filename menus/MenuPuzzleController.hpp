@@ -25,8 +25,19 @@ public:
     void Start() override;
     void Update() override;
 
+    /// How far the page zooms and where its pivot goes: as large as kZoomScale allows while the
+    /// whole page stays on screen, clear of "Back" and the page dots.
+    struct Zoom {
+        float scale;
+        engine::Vec3 position;
+    };
+    static Zoom zoomFor(const engine::Object& page);
+
 private:
     void setUpPage(engine::Object& page, int32_t i);
+    void restoreZoomedPage();
+    engine::Handle<engine::Object> zoomedPage_;
+    float restY_ = 0;
     void zoomIn();
     void zoomOut();
     void showMainMenuChildren(bool show);

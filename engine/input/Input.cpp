@@ -8,6 +8,7 @@
 #include "engine/input/Controllers.hpp"
 #include "engine/input/Device.hpp"
 #include "engine/input/InputState.hpp"
+#include "engine/ui/Ui.hpp"
 
 namespace engine {
 namespace input::detail {
@@ -64,8 +65,9 @@ int sdlMouseButton(uint8_t button) {
     }
 }
 
-// SDL reports window coordinates from the top-left corner.
-Vec2 fromWindow(float x, float y) { return {x, static_cast<float>(device::screenHeight()) - y}; }
+// SDL reports window coordinates from the top-left corner; the game reads frame pixels from the
+// bottom-left, through the same mapping the UI's buttons use.
+Vec2 fromWindow(float x, float y) { return ui::frameToWorld(ui::windowToFrame({x, y})); }
 
 void applyKey(KeyCode code, bool down, bool fromAlias = false) {
     auto& s = state();
@@ -195,8 +197,7 @@ void handleEvent(const SDL_Event& e) {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
             // Finger ids are only unique per touch device; fold the device in so two panels cannot collide.
             int id = static_cast<int>((e.tfinger.fingerId & 0xffff) | ((e.tfinger.touchId & 0x7fff) << 16));
-            Vec2 p{e.tfinger.x * static_cast<float>(device::screenWidth()),
-                   (1.0f - e.tfinger.y) * static_cast<float>(device::screenHeight())};
+            Vec2 p = ui::frameToWorld(ui::fingerToFrame({e.tfinger.x, e.tfinger.y}));
             TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;

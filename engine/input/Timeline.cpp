@@ -9,6 +9,7 @@
 #include "engine/input/Inject.hpp"
 #include "engine/input/InputState.hpp"
 #include "engine/input/JsonRead.hpp"
+#include "engine/ui/Ui.hpp"
 
 namespace engine::input {
 namespace {
@@ -140,8 +141,10 @@ void feed(const TimelineFrame& f) {
     // The mouse goes in as the window's own events, so the menus' touch reading and the UI's
     // buttons both see it; it moves before the frame's keys, so a click lands where it points.
     if (f.mouse) {
-        const int x = static_cast<int>(std::lround(f.mouse->position.x));
-        const int y = device::screenHeight() - static_cast<int>(std::lround(f.mouse->position.y));
+        // Screen pixels are frame pixels; the window may show the frame scaled or letterboxed.
+        const Vec2 w = ui::frameToWindow(ui::worldToFrame(f.mouse->position));
+        const int x = static_cast<int>(std::lround(w.x));
+        const int y = static_cast<int>(std::lround(w.y));
         SDL_Event motion{};
         motion.type = SDL_MOUSEMOTION;
         motion.motion.x = x;

@@ -530,17 +530,41 @@ void Renderer::setFullscreen(bool fullscreen) {
     resizeFrame();
 }
 
+Vec2 windowPointToFrame(Vec2 p, Vec2 window, Vec2 drawable, Vec2 frame) {
+    if (window.x <= 0 || window.y <= 0 || drawable.x <= 0 || drawable.y <= 0) return p;
+    // HiDPI: window points are not drawable pixels.
+    Vec2 px{p.x * drawable.x / window.x, p.y * drawable.y / window.y};
+    SDL_Rect box = letterbox(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    return {(px.x - float(box.x)) * frame.x / float(box.w), (px.y - float(box.y)) * frame.y / float(box.h)};
+}
+
+Vec2 framePointToWindow(Vec2 p, Vec2 window, Vec2 drawable, Vec2 frame) {
+    if (window.x <= 0 || window.y <= 0 || drawable.x <= 0 || drawable.y <= 0 || frame.x <= 0 || frame.y <= 0)
+        return p;
+    SDL_Rect box = letterbox(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    Vec2 px{p.x * float(box.w) / frame.x + float(box.x), p.y * float(box.h) / frame.y + float(box.y)};
+    return {px.x * window.x / drawable.x, px.y * window.y / drawable.y};
+}
+
+Vec2 Renderer::windowSize() const {
+    if (!window_) return {};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return {float(ww), float(wh)};
+}
+
 Vec2 Renderer::windowToFrame(Vec2 p) const {
     if (!window_ || !renderer_) return p;
-    int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    if (ww <= 0 || wh <= 0) return p;
-    // HiDPI: window points are not drawable pixels.
-    Vec2 px{p.x * float(ow) / float(ww), p.y * float(oh) / float(wh)};
-    SDL_Rect box = letterbox(ow, oh);
-    return {(px.x - float(box.x)) * float(frameW_) / float(box.w),
-            (px.y - float(box.y)) * float(frameH_) / float(box.h)};
+    return windowPointToFrame(p, windowSize(), {float(ow), float(oh)}, size());
+}
+
+Vec2 Renderer::frameToWindow(Vec2 p) const {
+    if (!window_ || !renderer_) return p;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return framePointToWindow(p, windowSize(), {float(ow), float(oh)}, size());
 }
 
 void Renderer::setFramePacing(int targetFrameRate, bool vsync) {

@@ -107,6 +107,13 @@ struct RendererConfig {
     std::string title = "Riverbloom";
 };
 
+/// Where a window point lands in the frame: window points to drawable pixels (HiDPI), then
+/// into the 16:9 letterbox of the drawable, scaled to the frame's own size. Pure, so every
+/// window size can be checked without opening one.
+Vec2 windowPointToFrame(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize, Vec2 frameSize);
+/// The inverse of windowPointToFrame.
+Vec2 framePointToWindow(Vec2 framePoint, Vec2 windowSize, Vec2 drawableSize, Vec2 frameSize);
+
 class Renderer {
 public:
     /// The process-wide renderer (not initialised until init()).
@@ -187,6 +194,10 @@ public:
     bool isFullscreen() const { return fullscreen_; }
     /// Window pixels (as SDL mouse events report them, top-left) to frame pixels (top-left).
     Vec2 windowToFrame(Vec2 windowPoint) const;
+    /// The way back: where a frame pixel is in the window. Identity without a window.
+    Vec2 frameToWindow(Vec2 framePoint) const;
+    /// The window's size in window points; zero without a window.
+    Vec2 windowSize() const;
 
     /// Target frames per second (≤ 0 = unlimited) and vsync; applied by paceFrame.
     void setFramePacing(int targetFrameRate, bool vsync);

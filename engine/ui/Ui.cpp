@@ -121,6 +121,24 @@ Vec2 screenSize() {
 
 void setScreenSize(Vec2 size) { state().screenOverride = size; }
 
+Vec2 windowToFrame(Vec2 p) {
+    Renderer& r = Renderer::get();
+    return r.isReady() ? r.windowToFrame(p) : p;
+}
+
+Vec2 fingerToFrame(Vec2 n) {
+    Renderer& r = Renderer::get();
+    Vec2 window = r.isReady() ? r.windowSize() : Vec2{};
+    // Without a window the frame is the whole screen.
+    if (window.x <= 0 || window.y <= 0) return {n.x * screenSize().x, n.y * screenSize().y};
+    return r.windowToFrame({n.x * window.x, n.y * window.y});
+}
+
+Vec2 frameToWindow(Vec2 p) {
+    Renderer& r = Renderer::get();
+    return r.isReady() ? r.frameToWindow(p) : p;
+}
+
 Vec2 frameToWorld(Vec2 p) { return {p.x, screenSize().y - p.y}; }
 Vec2 worldToFrame(Vec2 p) { return {p.x, screenSize().y - p.y}; }
 
@@ -165,11 +183,7 @@ bool pointerEvent(int id, Vec2 framePoint, PointerPhase phase) {
 }
 
 bool handleEvent(const SDL_Event& e) {
-    Renderer& r = Renderer::get();
-    auto fromWindow = [&](int x, int y) {
-        Vec2 w{static_cast<float>(x), static_cast<float>(y)};
-        return r.isReady() ? r.windowToFrame(w) : w;
-    };
+    auto fromWindow = [](int x, int y) { return windowToFrame({static_cast<float>(x), static_cast<float>(y)}); };
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -183,14 +197,7 @@ bool handleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            // Finger positions are 0..1 of the window, which letterboxes the frame.
-            Vec2 p{e.tfinger.x * screenSize().x, e.tfinger.y * screenSize().y};
-            if (SDL_Window* window = r.isReady() ? r.sdlWindow() : nullptr) {
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window, &w, &h);
-                p = r.windowToFrame(
-                    {e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)});
-            }
+            Vec2 p = fingerToFrame({e.tfinger.x, e.tfinger.y});
             PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                  : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                           : PointerPhase::Move;

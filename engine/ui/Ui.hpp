@@ -34,6 +34,14 @@ Graphic* raycast(Vec2 framePoint);
 Vec2 screenSize();
 /// Fixes the screen size (tests without a renderer); zero follows the renderer again.
 void setScreenSize(Vec2 size);
+/// The one window-to-frame mapping every pointer consumer uses (the UI's buttons, the game's
+/// mouse and finger input, scripted mouse input): a mouse position in window pixels (top-left,
+/// as SDL reports it) in frame pixels, through the window's scaling and letterbox.
+Vec2 windowToFrame(Vec2 windowPoint);
+/// A finger position (0..1 across the window, as SDL reports it) in frame pixels.
+Vec2 fingerToFrame(Vec2 normalizedPoint);
+/// Where a frame pixel is in the window (identity without a window).
+Vec2 frameToWindow(Vec2 framePoint);
 /// Frame pixels (y down) to UI world space (y up) and back.
 Vec2 frameToWorld(Vec2 framePoint);
 Vec2 worldToFrame(Vec2 worldPoint);

@@ -19,6 +19,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "input/InputUpdater.hpp"
+#include "input/MenuInput.hpp"
 
 namespace fs = std::filesystem;
 
@@ -119,6 +120,40 @@ TEST_F(BootFlow, TheTitleIgnoresInputUntilTheSaveIsLoaded) {
     EXPECT_EQ(Const::nextSceneName, "LevelSelectScene2");
     // Without a director (started from the title) the root scene came in to do the switch.
     EXPECT_NE(engine::SceneManager::GetSceneByName("DirectorScene"), nullptr);
+}
+
+// A player without a keyboard leaves the title too: a tap, or a click of the mouse.
+TEST_F(BootFlow, TheTitleLeavesOnATapOrAClick) {
+    struct Case {
+        const char* name;
+        void (*press)(bool down);
+    };
+    const Case cases[] = {
+        {"click",
+         [](bool down) {
+             engine::input::inject::mousePosition({960, 400});
+             down ? engine::input::inject::keyDown("Mouse0") : engine::input::inject::keyUp("Mouse0");
+         }},
+        {"tap",
+         [](bool down) {
+             engine::input::inject::touch(0, {960, 400}, down ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::reset();
+        Const::resetForTests();
+        MenuInput::resetForTests();
+        engine::input::reset();
+        start("LogoScene");
+        frames(30);
+        ASSERT_TRUE(Const::isSaveLoaded);
+        c.press(true);
+        frames(2);
+        c.press(false);
+        frames(60);
+        EXPECT_EQ(Const::nextSceneName, "LevelSelectScene2");
+    }
 }
 
 TEST_F(BootFlow, ALevelSceneStartedDirectlyStillSwitchesThroughTheDirector) {

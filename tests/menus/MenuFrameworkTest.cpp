@@ -220,7 +220,7 @@ TEST_F(PagesTest, PointsAndLightsShowWhereTheCurrentPageIs) {
         const char* name;
         int pages;
         int current;
-        std::vector<int> lit;  // point numbers at opacity 1
+        std::vector<int> lit;  // point numbers shown (dimmer than the current page's)
         float left, right;
     };
     const Case cases[] = {
@@ -239,16 +239,21 @@ TEST_F(PagesTest, PointsAndLightsShowWhereTheCurrentPageIs) {
         seconds(0.4f);
         for (int k = 1; k <= 2 * c.pages; ++k) {
             bool lit = std::find(c.lit.begin(), c.lit.end(), k) != c.lit.end();
-            EXPECT_FLOAT_EQ(imageAt(p.gameObject(), "ui_line/ui_levelpoint" + std::to_string(k))->color.a,
-                            lit ? 1.0f : 0.0f)
-                << "point " << k;
+            const float a = imageAt(p.gameObject(), "ui_line/ui_levelpoint" + std::to_string(k))->color.a;
+            EXPECT_EQ(a > 0, lit) << "point " << k;
+            EXPECT_LT(a, 1.0f) << "point " << k << " is dimmer than the current page's";
         }
+        EXPECT_FLOAT_EQ(imageAt(p.gameObject(), "ui_line/ui_levelpoint_current")->color.a, 1);
+        EXPECT_FLOAT_EQ(p.gameObject().transform().find("ui_line/ui_levelpoint_current")->position().x,
+                        p.gameObject().transform().find("ui_line/track" + std::to_string(c.current))->position().x)
+            << "on the current page's track mark";
         EXPECT_NEAR(imageAt(p.gameObject(), "ui_line/ui_light_left")->color.a, c.left, 1e-5f);
         EXPECT_NEAR(imageAt(p.gameObject(), "ui_line/ui_light_right")->color.a, c.right, 1e-5f);
         p.updatePoints(true);
         seconds(0.4f);
         for (int k = 1; k <= 2 * c.pages; ++k)
             EXPECT_FLOAT_EQ(imageAt(p.gameObject(), "ui_line/ui_levelpoint" + std::to_string(k))->color.a, 0);
+        EXPECT_FLOAT_EQ(imageAt(p.gameObject(), "ui_line/ui_levelpoint_current")->color.a, 0);
         EXPECT_FLOAT_EQ(imageAt(p.gameObject(), "ui_line/ui_light_left")->color.a, 0);
     }
 }

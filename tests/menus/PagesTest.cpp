@@ -10,6 +10,7 @@
 #include "engine/data/Files.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/MenuLangController.hpp"
 #include "menus/MenuPuzzleController.hpp"
@@ -250,6 +251,55 @@ TEST_F(TitlePagesTest, ZoomSurvivesAPageChangeAndBackingOutOnlyZoomsOut) {
     press(InputType::button0Down);
     EXPECT_FALSE(c.isInFocus) << "without a zoom backing out leaves the pages";
     EXPECT_TRUE(r.isMainMenu);
+}
+
+// A page as wide as the gallery's zooms only as far as the screen allows, clear of "Back" and
+// the page dots, and comes back to its place.
+TEST_F(TitlePagesTest, AZoomedPageStaysOnScreenAboveThePageDots) {
+    GameSaveData::current = saveWithPuzzles({std::vector<int32_t>{}, std::vector<int32_t>{}});
+    auto& c = puzzlePages(2);
+    c.gameObject().SetActive(true);
+    frames(1);
+    struct Case {
+        const char* name;
+        engine::Vec2 size;
+        float y;  // where the page rests
+    };
+    const Case cases[] = {
+        {"the gallery's page", {1100, 420}, 440},
+        {"a tall page low down", {600, 700}, 300},
+        {"a small page zooms in full", {300, 200}, 540},
+    };
+    const float w = menu_tweens::screenWidth(), h = menu_tweens::screenHeight();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Object& page = *c.nodes[0];
+        auto* rect = page.GetComponent<engine::ui::RectTransform>();
+        if (!rect) rect = &page.AddComponent<engine::ui::RectTransform>();
+        rect->setSizeDelta(k.size);
+        page.transform().setPosition({0.5f * w, k.y, 0});
+        page.transform().setLocalScale({1, 1, 1});
+        c.isInFocus = true;
+        c.currentIndex = 0;
+        press(InputType::button1Down);
+        seconds(0.6f);
+        ASSERT_TRUE(c.isBig);
+        for (engine::Vec2 corner : rect->worldCorners()) {
+            EXPECT_GE(corner.x, 0);
+            EXPECT_LE(corner.x, w);
+            EXPECT_GE(corner.y, 0.15f * h) << "above Back and the dots";
+            EXPECT_LE(corner.y, h);
+        }
+        if (k.size.x < 400) {
+            EXPECT_FLOAT_EQ(page.transform().localScale().x, 2);
+        }
+        press(InputType::button0Down);
+        seconds(0.6f);
+        EXPECT_FALSE(c.isBig);
+        EXPECT_NEAR(page.transform().position().x, 0.5f * w, 0.5f);
+        EXPECT_NEAR(page.transform().position().y, k.y, 0.5f);
+        EXPECT_FLOAT_EQ(page.transform().localScale().x, 1);
+    }
 }
 
 TEST_F(TitlePagesTest, SkinPagesShowLocksAndTheSkinInUseAndChooseOnlyUnlockedSkins) {

@@ -138,6 +138,32 @@ TEST(RendererNull, DrawsNothingAndReadsEmpty) {
     r.shutdown();
 }
 
+TEST(RendererWindow, WindowPointsMapIntoTheLetterboxedFrameAndBack) {
+    struct Case {
+        const char* name;
+        Vec2 window, drawable, frame;
+        Vec2 point, expected;
+    };
+    const Case cases[] = {
+        {"frame-sized window", {1280, 720}, {1280, 720}, {1280, 720}, {640, 360}, {640, 360}},
+        {"1600x900 window, 1280x720 frame", {1600, 900}, {1600, 900}, {1280, 720}, {1600, 900}, {1280, 720}},
+        {"fullscreen 1920x1080", {1920, 1080}, {1920, 1080}, {1920, 1080}, {480, 810}, {480, 810}},
+        {"fullscreen 1920x1080, 1280x720 frame", {1920, 1080}, {1920, 1080}, {1280, 720}, {960, 540}, {640, 360}},
+        {"16:10 screen, bars above and below", {1920, 1200}, {1920, 1200}, {1280, 720}, {0, 60}, {0, 0}},
+        {"4:3 window, bars left and right", {1440, 1080}, {1440, 1080}, {1920, 1080}, {720, 540}, {960, 540}},
+        {"HiDPI: two pixels a point", {960, 540}, {1920, 1080}, {1920, 1080}, {480, 270}, {960, 540}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec2 f = windowPointToFrame(c.point, c.window, c.drawable, c.frame);
+        EXPECT_NEAR(f.x, c.expected.x, 0.01f);
+        EXPECT_NEAR(f.y, c.expected.y, 0.01f);
+        Vec2 back = framePointToWindow(f, c.window, c.drawable, c.frame);
+        EXPECT_NEAR(back.x, c.point.x, 0.01f);
+        EXPECT_NEAR(back.y, c.point.y, 0.01f);
+    }
+}
+
 TEST(RendererWindow, OpensLetterboxesAndTogglesFullscreen) {
     Renderer& r = Renderer::get();
     // The dummy video driver gives a window with a software renderer: enough to run the window path.
