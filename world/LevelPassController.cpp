@@ -1,6 +1,7 @@
 #include "world/LevelPassController.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/Const.hpp"
 #include "core/GameDataManager.hpp"

@@ -54,8 +54,14 @@ std::shared_ptr<void> Assets::loadRaw(std::type_index type, const std::string& p
         error = "no loader for the asset type of '" + path + "'";
         return nullptr;
     }
-    if (path.find("..") != std::string::npos) {
-        error = "asset path '" + path + "' leaves the assets folder";
+    if (path.empty()) {
+        error = "an asset path must not be empty";
+        return nullptr;
+    }
+    // Data names files inside the assets folder only: no way up, no absolute paths.
+    if (path.find("..") != std::string::npos || path[0] == '/' || path[0] == '\\' ||
+        std::filesystem::path(path).has_root_name()) {
+        error = "asset path '" + path.substr(0, 200) + "' leaves the assets folder";
         return nullptr;
     }
     std::shared_ptr<void> asset = lit->second.fn(path, error);

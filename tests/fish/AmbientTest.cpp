@@ -1,6 +1,7 @@
 // The water dressing: the guide arrow, ripples, shadows and the level-select showcase.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "FishFixture.hpp"
 #include "engine/data/SceneLoader.hpp"
