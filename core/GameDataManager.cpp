@@ -5,6 +5,7 @@
 
 #include "core/Const.hpp"
 #include "core/GameSaveData.hpp"
+#include "core/SaturatingCount.hpp"
 #include "core/SaveFormat.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/Files.hpp"
@@ -54,7 +55,7 @@ void GameDataManager::Awake() {
 
 void GameDataManager::TotalTimer() {
     if (!Const::isSaveLoaded) return;
-    GameSaveData::current.totalPlayedSeconds += 1;
+    saturatingIncrease(GameSaveData::current.totalPlayedSeconds);
     checkTrophy(15);
 }
 
@@ -171,13 +172,13 @@ void GameDataManager::CalculateTrophies() {
     int scenePart = manager ? manager->partNumber : partNumber;
     GameSaveData& s = GameSaveData::current;
 
-    int blossoms = 0, stars = 0, puzzles = 0, talks = 0;
+    int32_t blossoms = 0, stars = 0, puzzles = 0, talks = 0;
     for (const auto& level : s.levelSaveDatas) {
         if (!level) continue;
-        blossoms += level->maxFlowerBlossom;
-        stars += static_cast<int>(level->starts.size());
-        puzzles += static_cast<int>(level->puzzles.size());
-        talks += level->talkWithToad;
+        saturatingIncrease(blossoms, level->maxFlowerBlossom);
+        saturatingIncrease(stars, static_cast<int64_t>(level->starts.size()));
+        saturatingIncrease(puzzles, static_cast<int64_t>(level->puzzles.size()));
+        saturatingIncrease(talks, level->talkWithToad);
     }
     engine::log::info("maxBlossomFlower:" + std::to_string(blossoms));
     engine::log::info("starCount:" + std::to_string(stars));

@@ -6,6 +6,7 @@
 #include "core/Const.hpp"
 #include "core/GameDataManager.hpp"
 #include "core/GameSaveData.hpp"
+#include "core/SaturatingCount.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/Reflect.hpp"
@@ -33,8 +34,11 @@ bool contains(const std::vector<int32_t>& list, int32_t id) {
 }
 
 int32_t collectedOf(const LevelSaveData& r) {
-    return r.maxFlowerBlossom + static_cast<int32_t>(r.starts.size()) +
-           static_cast<int32_t>(r.puzzles.size()) + r.talkWithToad;
+    int32_t sum = r.maxFlowerBlossom;
+    saturatingIncrease(sum, static_cast<int64_t>(r.starts.size()));
+    saturatingIncrease(sum, static_cast<int64_t>(r.puzzles.size()));
+    saturatingIncrease(sum, r.talkWithToad);
+    return sum;
 }
 
 /// The result screen belongs to the menus; it is reached by its registered name so the exit
@@ -162,7 +166,7 @@ void LevelPassController::SaveLevelData() {
             saved.collectTotal = std::max(saved.collectTotal, r.collectTotal);
             saved.blackFishAim = std::max(saved.blackFishAim, r.blackFishAim);
             saved.talkWithToad = std::max(saved.talkWithToad, r.talkWithToad);
-            saved.levelPassedNum += 1;
+            saturatingIncrease(saved.levelPassedNum);
         }
         if (level < kLevelCount) entry->collectTotal = collectTotals[index];
         Const::updateGameProgress(static_cast<float>(level + 1) / static_cast<float>(kLevelCount));

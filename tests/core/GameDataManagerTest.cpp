@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "core/Const.hpp"
 #include "core/GameDataManager.hpp"
@@ -127,6 +128,23 @@ TEST_F(GameDataManagerTest, PlayTimeCountsEverySecond) {
     manager(0);
     frames(91);  // just over 3 s
     EXPECT_EQ(GameSaveData::current.totalPlayedSeconds, 4);  // once at once, then every second
+}
+
+TEST_F(GameDataManagerTest, CountersAtTheirLimitStayThere) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    auto& m = manager(0);  // loads a fresh record first
+    GameSaveData::current.totalPlayedSeconds = kMax;
+    for (int i = 0; i < 3; ++i) {
+        auto l = std::make_shared<LevelSaveData>();
+        l->maxFlowerBlossom = kMax;
+        l->talkWithToad = kMax;
+        GameSaveData::current.levelSaveDatas.push_back(l);
+    }
+    frames(40);
+    EXPECT_EQ(GameSaveData::current.totalPlayedSeconds, kMax);
+    m.MenuSave(false, true);
+    EXPECT_TRUE(logs.contains("maxBlossomFlower:2147483647"));
+    EXPECT_TRUE(logs.contains("talkWithToadTimes:2147483647"));
 }
 
 std::shared_ptr<LevelSaveData> level(int blossoms, int stars = 0, int puzzles = 0, int talks = 0, int passed = 1) {
