@@ -439,6 +439,10 @@ bool readAssetRef(std::shared_ptr<void>& out, std::type_index type, const json& 
         return false;
     }
     std::string error;
+    if (!Assets::checkDataPath(v.get<std::string>(), error)) {
+        ctx.error(path, error);
+        return false;
+    }
     out = loadAsset(type, v.get<std::string>(), error);
     if (!out) {
         ctx.error(path, error);

@@ -234,7 +234,9 @@ Object* Builder::build(const std::shared_ptr<const json>& doc, const json::json_
             return nullptr;
         }
         std::string error;
-        auto prefab = assets().load<Prefab>(node["prefab"].get<std::string>(), error);
+        std::shared_ptr<Prefab> prefab;
+        if (Assets::checkDataPath(node["prefab"].get<std::string>(), error))
+            prefab = assets().load<Prefab>(node["prefab"].get<std::string>(), error);
         if (!prefab) {
             ctx_.error(path + "/prefab", error);
             return nullptr;
