@@ -34,7 +34,15 @@ void collectSubtree(Object* o, std::vector<Object*>& out) {
 
 void notifyLoaded(Scene& s) {
     auto callbacks = mgr().loadedCallbacks;
-    for (auto& [id, fn] : callbacks) fn(s);
+    for (auto& [id, fn] : callbacks) {
+        try {
+            fn(s);
+        } catch (const std::exception& e) {
+            log::error("Exception in a scene-loaded handler for '" + s.name() + "': " + e.what());
+        } catch (...) {
+            log::error("Exception in a scene-loaded handler for '" + s.name() + "': unknown exception");
+        }
+    }
 }
 
 }  // namespace
