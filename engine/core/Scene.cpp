@@ -148,6 +148,7 @@ Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     std::unique_ptr<Scene> scene = mgr().loader(name, error);
     if (!scene) {
         log::error("Scene '" + name + "' couldn't be loaded: " + error);
+        if (onRefusedScene) onRefusedScene(name, error);
         return nullptr;
     }
     return install(std::move(scene), mode);
@@ -211,6 +212,7 @@ void SceneManager::process() {
                     op->failed = true;
                     op->isDone = true;
                     op->progress = 1;
+                    if (onRefusedScene) onRefusedScene(op->sceneName, error);
                 } else {
                     op->progress = 0.9f;
                 }
