@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "core/Const.hpp"
@@ -36,6 +37,10 @@ protected:
         engine::device::setSystemLanguage(engine::SystemLanguage::Unknown);
         EngineTest::TearDown();
         fs::remove_all(dir_);
+    }
+    void restart() {
+        TearDown();
+        SetUp();
     }
     GameDataManager& manager(int level, int part = 0, bool firstPart = false) {
         engine::Object* o = engine::Object::create("GameDataManager", &scene());
@@ -122,6 +127,45 @@ TEST_F(GameDataManagerTest, ADamagedSaveIsKeptAsideAndReplacedAtTheNextSave) {
     EXPECT_EQ(aside, 1);
     EXPECT_TRUE(decodeSave(*engine::files::readAll(dir_ / "save.dat")).record.has_value());
     EXPECT_TRUE(logs.contains("kept as"));
+}
+
+TEST_F(GameDataManagerTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inner"); }, "it is a folder, not a file"},
+        {"a file far too large",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << "x";
+             fs::resize_file(p, (64u << 20) + 1);
+         },
+         "far more than any save: kept aside unread"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        c.make(dir_ / "save.dat");
+        auto& m = manager(0);
+        EXPECT_TRUE(Const::isSaveLoaded) << "the title can go on";
+        EXPECT_TRUE(logs.contains(c.logged));
+        m.MenuSave(false, false);
+        int aside = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().starts_with("save.dat.damaged-")) ++aside;
+        EXPECT_EQ(aside, 1) << "kept, not written over";
+        EXPECT_TRUE(decodeSave(*engine::files::readAll(dir_ / "save.dat")).record.has_value());
+    }
+}
+
+TEST_F(GameDataManagerTest, TemporariesOfAKilledSaveAreRemovedAtTheNextStart) {
+    std::ofstream(dir_ / "save.dat.tmp-123456") << "half a save";
+    std::ofstream(dir_ / "other.tmp-1") << "not ours";
+    manager(0);
+    EXPECT_FALSE(fs::exists(dir_ / "save.dat.tmp-123456"));
+    EXPECT_TRUE(fs::exists(dir_ / "other.tmp-1"));
 }
 
 TEST_F(GameDataManagerTest, PlayTimeCountsEverySecond) {
