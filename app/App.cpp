@@ -9,6 +9,7 @@
 
 #include "app/Autopilot.hpp"
 #include "core/Const.hpp"
+#include "core/SceneFallback.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -168,17 +169,14 @@ int run(const Options& o, const std::string& executable) {
     if (!startPlatform(o, headless)) return 2;
 
     engine::log::info("Riverbloom " RB_VERSION " starting at scene '" + start + "' (seed " + std::to_string(seed) + ")");
-    // A scene that a later release brings (the next level, say) must not leave a player on a
-    // black screen: back to the title. The autopilot replaces this with its own ending.
-    engine::SceneManager::onMissingScene = [](const std::string& name) {
-        if (name == kTitleScene || !engine::SceneManager::exists(kTitleScene)) return;
-        engine::log::warning("'" + name + "' is not in this build; back to the title");
-        Const::loadNextScene(kTitleScene, true);
-    };
+    // A scene that a later release brings (the next level, say) or one whose data is refused
+    // must not leave a player on a black screen: back to the title, or a clear end when the
+    // title itself cannot be shown. The autopilot replaces this with its own ending.
+    SceneFallback::install(kTitleScene, {kBootScene, "Logo0", "LogoScene"});
     if (o.autoplay) Autopilot::install();
     Const::OnBeforeSceneLoadRuntimeMethod();
     if (!engine::SceneManager::LoadScene(start, engine::LoadSceneMode::Additive)) {
-        engine::SceneManager::onMissingScene = nullptr;
+        SceneFallback::uninstall();
         engine::Engine::reset();
         stopPlatform();
         return fail("scene '" + start + "' could not be loaded (see the log)");
@@ -193,7 +191,7 @@ int run(const Options& o, const std::string& executable) {
         ++frame;
     }
     int code = engine::Engine::exitCode();
-    engine::SceneManager::onMissingScene = nullptr;
+    SceneFallback::uninstall();
     // Scenes go before the platform: their components release textures and voices.
     engine::Engine::reset();
     stopPlatform();

@@ -66,6 +66,10 @@ void Autopilot::install() {
         engine::log::info("autoplay: end of available content at " + name);
         engine::Engine::requestQuit(0);
     };
+    engine::SceneManager::onRefusedScene = [](const std::string& name, const std::string& reason) {
+        engine::log::error("autoplay: scene " + name + " was refused: " + reason);
+        engine::Engine::requestQuit(1);
+    };
     if (gInstalled) return;
     gInstalled = true;
     // Before the input layer's own frame start, so what we press reads like a player's input.

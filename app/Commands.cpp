@@ -1,12 +1,14 @@
 // Tool commands: `save show [FILE]` and `save import JSON [FILE]`.
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/App.hpp"
 #include "core/GameDataManager.hpp"
 #include "core/SaveFormat.hpp"
 #include "core/SaveJson.hpp"
 #include "engine/data/Files.hpp"
+#include "engine/data/Json.hpp"
 
 namespace app {
 namespace {
@@ -35,13 +37,16 @@ int saveImport(const std::string& jsonFile, const std::string& file) {
         return 2;
     }
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::cerr << "riverbloom: '" << jsonFile << "' is not JSON: " << e.what() << "\n";
+    if (!engine::parseJson(*text, jsonFile, doc, error)) {
+        std::cerr << "riverbloom: " << error << "\n";
         return 2;
     }
-    DecodeResult record = saveFromJson(doc);
+    DecodeResult record;
+    try {
+        record = saveFromJson(doc);
+    } catch (const std::exception& e) {
+        record.error = engine::exceptionMessage(e);
+    }
     if (!record.record) {
         std::cerr << "riverbloom: '" << jsonFile << "': " << record.error << "\n";
         return 2;

@@ -1,6 +1,7 @@
 // Frame-loop and scene-loading costs of the engine core.
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Object.hpp"

@@ -1,6 +1,7 @@
 #include "core/Const.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "core/BuildSettingsLoader.hpp"

@@ -2,9 +2,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "core/Const.hpp"
 #include "core/GameSaveData.hpp"
+#include "core/SaturatingCount.hpp"
 #include "core/SaveFormat.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/Files.hpp"
@@ -54,7 +58,7 @@ void GameDataManager::Awake() {
 
 void GameDataManager::TotalTimer() {
     if (!Const::isSaveLoaded) return;
-    GameSaveData::current.totalPlayedSeconds += 1;
+    saturatingIncrease(GameSaveData::current.totalPlayedSeconds);
     checkTrophy(15);
 }
 
@@ -73,12 +77,38 @@ void GameDataManager::StartToLoad() {
     engine::log::info("---根据本地数据解锁成就执行完毕---");
 }
 
+namespace {
+
+// A save is a few kilobytes; a file this large is not one, and is not read into memory.
+constexpr std::uintmax_t kMaxSaveBytes = 64u << 20;
+
+// A save killed half-way leaves its temporary file beside the save; the save itself is whole.
+void removeStaleTemporaries(const std::filesystem::path& save) {
+    std::error_code ec;
+    const std::string prefix = save.filename().string() + ".tmp-";
+    for (const auto& entry : std::filesystem::directory_iterator(save.parent_path(), ec)) {
+        if (!entry.path().filename().string().starts_with(prefix)) continue;
+        std::error_code removeError;
+        if (entry.is_regular_file(removeError) && std::filesystem::remove(entry.path(), removeError))
+            engine::log::info("Removed the unfinished save " + entry.path().string());
+    }
+}
+
+}  // namespace
+
 void GameDataManager::MenuLoad(bool /*useDialogs*/) {
     std::filesystem::path path = savePath();
     std::string error;
     std::error_code ec;
+    removeStaleTemporaries(path);
     bool exists = std::filesystem::exists(path, ec);
-    auto bytes = engine::files::readAll(path, &error);
+    std::optional<std::vector<uint8_t>> bytes;
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxSaveBytes)
+        error = "'" + path.string() + "' is " + std::to_string(size) +
+                " bytes, far more than any save: kept aside unread";
+    else
+        bytes = engine::files::readAll(path, &error);
     if (bytes) {
         DecodeResult result = decodeSave(*bytes);
         if (result.record) {
@@ -171,13 +201,13 @@ void GameDataManager::CalculateTrophies() {
     int scenePart = manager ? manager->partNumber : partNumber;
     GameSaveData& s = GameSaveData::current;
 
-    int blossoms = 0, stars = 0, puzzles = 0, talks = 0;
+    int32_t blossoms = 0, stars = 0, puzzles = 0, talks = 0;
     for (const auto& level : s.levelSaveDatas) {
         if (!level) continue;
-        blossoms += level->maxFlowerBlossom;
-        stars += static_cast<int>(level->starts.size());
-        puzzles += static_cast<int>(level->puzzles.size());
-        talks += level->talkWithToad;
+        saturatingIncrease(blossoms, level->maxFlowerBlossom);
+        saturatingIncrease(stars, static_cast<int64_t>(level->starts.size()));
+        saturatingIncrease(puzzles, static_cast<int64_t>(level->puzzles.size()));
+        saturatingIncrease(talks, level->talkWithToad);
     }
     engine::log::info("maxBlossomFlower:" + std::to_string(blossoms));
     engine::log::info("starCount:" + std::to_string(stars));

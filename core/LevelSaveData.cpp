@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/SaturatingCount.hpp"
+
 namespace {
 
 void appendMissing(std::vector<int32_t>& into, const std::vector<int32_t>& from) {
@@ -14,13 +16,13 @@ void appendMissing(std::vector<int32_t>& into, const std::vector<int32_t>& from)
 }  // namespace
 
 LevelSaveData& operator+(LevelSaveData& left, const LevelSaveData& right) {
-    left.maxFlowerBlossom += right.maxFlowerBlossom;
+    saturatingIncrease(left.maxFlowerBlossom, right.maxFlowerBlossom);
     appendMissing(left.starts, right.starts);
     appendMissing(left.puzzles, right.puzzles);
-    left.collected += right.collected;
-    left.collectTotal += right.collectTotal;
-    left.blackFishAim += right.blackFishAim;
-    left.talkWithToad += right.talkWithToad;
-    left.levelPassedNum += right.levelPassedNum;
+    saturatingIncrease(left.collected, right.collected);
+    saturatingIncrease(left.collectTotal, right.collectTotal);
+    saturatingIncrease(left.blackFishAim, right.blackFishAim);
+    saturatingIncrease(left.talkWithToad, right.talkWithToad);
+    saturatingIncrease(left.levelPassedNum, right.levelPassedNum);
     return left;
 }

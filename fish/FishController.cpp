@@ -5,6 +5,7 @@
 #include "core/Const.hpp"
 #include "core/GameDataManager.hpp"
 #include "core/GameSaveData.hpp"
+#include "core/SaturatingCount.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/data/SceneLoader.hpp"
@@ -269,7 +270,7 @@ void FishController::OnCollisionEnter2D(engine::Collision2D& collision) {
     Const::PadSetVibration(player, 0, 100);
     Invoke(
         "stoneVibrationOff", [player] { Const::PadSetVibration(player, 0, 0); }, 0.5f);
-    GameSaveData::current.colideWithStoneTimes += 1;
+    saturatingIncrease(GameSaveData::current.colideWithStoneTimes);
     GameDataManager::checkTrophy(kStoneTrophy);
 }
 

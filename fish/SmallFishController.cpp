@@ -5,6 +5,7 @@
 #include "core/Const.hpp"
 #include "core/GameDataManager.hpp"
 #include "core/GameSaveData.hpp"
+#include "core/SaturatingCount.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Random.hpp"
@@ -164,7 +165,7 @@ void SmallFishController::Update() {
                 setColliderEnabled(true);
                 destinationType = dtMainFish;
                 fireLight("Hide");
-                GameSaveData::current.smallFishLinkedTimes += 1;
+                saturatingIncrease(GameSaveData::current.smallFishLinkedTimes);
                 GameDataManager::checkTrophy(kLinkTrophy);
             }
             break;

@@ -1,5 +1,7 @@
 #include "menus/ContinuController.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/Reflect.hpp"
 
 void ContinuController::Active() {

@@ -5,6 +5,7 @@
 #include "core/Const.hpp"
 #include "core/GameDataManager.hpp"
 #include "core/GameSaveData.hpp"
+#include "core/SaturatingCount.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Random.hpp"
@@ -129,7 +130,7 @@ void FlowerController::greetOpenFlower() {
     whiteLightAnim->SetTrigger("FlowerOpen");
     whiteLightAnim->SetInteger("FlowerState", 2);
     if (Animator* anim = flowerAnim.get()) anim->SetTrigger("FlowerShake");
-    GameSaveData::current.touchBlossomFlower += 1;
+    saturatingIncrease(GameSaveData::current.touchBlossomFlower);
     GameDataManager::checkTrophy(kTouchTrophy);
 }
 
@@ -177,7 +178,7 @@ bool FlowerController::flowerBlossom() {
         anim->SetBool("isBlossom", true);
     }
     isBlossomForever = true;
-    GameSaveData::current.levelTempPartData->maxFlowerBlossom += 1;
+    saturatingIncrease(GameSaveData::current.levelTempPartData->maxFlowerBlossom);
 
     engine::Transform* parent = transform().parent();
     float radius = parent ? parent->localScale().length() : transform().localScale().length();

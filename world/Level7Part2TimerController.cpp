@@ -1,9 +1,10 @@
 #include "world/Level7Part2TimerController.hpp"
 
 #include "core/GameSaveData.hpp"
+#include "core/SaturatingCount.hpp"
 
 void Level7Part2TimerController::Awake() {
     GameSaveData::current.level7Part2Seconds = 0;
     InvokeRepeating(
-        "count", [] { GameSaveData::current.level7Part2Seconds += 1; }, 0, 1);
+        "count", [] { saturatingIncrease(GameSaveData::current.level7Part2Seconds); }, 0, 1);
 }

@@ -1,10 +1,12 @@
 #include "world/LevelPassController.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/Const.hpp"
 #include "core/GameDataManager.hpp"
 #include "core/GameSaveData.hpp"
+#include "core/SaturatingCount.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/Collider2D.hpp"
@@ -31,8 +33,11 @@ bool contains(const std::vector<int32_t>& list, int32_t id) {
 }
 
 int32_t collectedOf(const LevelSaveData& r) {
-    return r.maxFlowerBlossom + static_cast<int32_t>(r.starts.size()) +
-           static_cast<int32_t>(r.puzzles.size()) + r.talkWithToad;
+    int32_t sum = r.maxFlowerBlossom;
+    saturatingIncrease(sum, static_cast<int64_t>(r.starts.size()));
+    saturatingIncrease(sum, static_cast<int64_t>(r.puzzles.size()));
+    saturatingIncrease(sum, r.talkWithToad);
+    return sum;
 }
 
 }  // namespace
@@ -148,7 +153,7 @@ void LevelPassController::SaveLevelData() {
             saved.collectTotal = std::max(saved.collectTotal, r.collectTotal);
             saved.blackFishAim = std::max(saved.blackFishAim, r.blackFishAim);
             saved.talkWithToad = std::max(saved.talkWithToad, r.talkWithToad);
-            saved.levelPassedNum += 1;
+            saturatingIncrease(saved.levelPassedNum);
         }
         if (level < kLevelCount) entry->collectTotal = collectTotals[index];
         Const::updateGameProgress(static_cast<float>(level + 1) / static_cast<float>(kLevelCount));

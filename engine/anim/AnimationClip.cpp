@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/data/Assets.hpp"
+#include "engine/data/Json.hpp"
 #include "engine/data/JsonParser.hpp"
 #include "engine/data/Reflect.hpp"
 
@@ -194,9 +195,10 @@ struct Parser : JsonParser {
 
 std::shared_ptr<AnimationClip> parseAnimationClip(std::string_view text, const std::string& name,
                                                   std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
+    json doc;
+    JsonProblem problem;
+    if (!parseJson(text, doc, problem)) {
+        error = problem.path + ": " + problem.message;
         return nullptr;
     }
     Parser p;

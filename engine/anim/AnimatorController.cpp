@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.hpp"
 
 #include "engine/data/Assets.hpp"
+#include "engine/data/Json.hpp"
 #include "engine/data/JsonParser.hpp"
 
 namespace engine {
@@ -251,9 +252,10 @@ struct Parser : JsonParser {
 
 std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view text, const std::string& name,
                                                             std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
+    json doc;
+    JsonProblem problem;
+    if (!parseJson(text, doc, problem)) {
+        error = problem.path + ": " + problem.message;
         return nullptr;
     }
     auto controller = std::make_shared<AnimatorController>();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Assets.hpp"
+#include "engine/data/Json.hpp"
 #include "engine/render/Sprite.hpp"
 
 namespace engine {
@@ -42,12 +43,13 @@ CompositionLayerPose CompositionLayer::pose(int frame) const {
 
 std::shared_ptr<Composition> parseComposition(std::string_view text, const std::string& name,
                                               std::string& error) {
-    json doc = json::parse(text, nullptr, false);
+    json doc;
+    JsonProblem problem;
     auto fail = [&](const std::string& path, const std::string& message) {
         error = path + ": " + message;
         return nullptr;
     };
-    if (doc.is_discarded()) return fail("/", "not valid JSON");
+    if (!parseJson(text, doc, problem)) return fail(problem.path, problem.message);
     if (!doc.is_object()) return fail("/", "expected a composition object");
     auto comp = std::make_shared<Composition>();
     comp->name = name;

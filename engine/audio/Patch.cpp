@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/data/Json.hpp"
+
 namespace engine::audio {
 
 using nlohmann::json;
@@ -434,19 +436,15 @@ std::optional<double> noteFrequency(std::string_view name) {
 
 std::optional<Patch> parsePatch(std::string_view text, std::string_view fileName, std::string& error) {
     json j;
-    try {
-        j = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // nlohmann's message carries the line and column; the path is the whole document.
-        error = std::string(fileName) + ": /: " + e.what();
-        return std::nullopt;
-    }
+    if (!parseJson(text, std::string(fileName), j, error)) return std::nullopt;
     try {
         return parseRoot(j);
     } catch (const PatchError& e) {
         error = std::string(fileName) + ": " + (e.path.empty() ? "/" : e.path) + ": " + e.what();
-        return std::nullopt;
+    } catch (const std::exception& e) {
+        error = std::string(fileName) + ": /: " + exceptionMessage(e);
     }
+    return std::nullopt;
 }
 
 }  // namespace engine::audio

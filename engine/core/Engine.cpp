@@ -40,6 +40,8 @@ void runHooks(FramePhase phase) {
             h.fn();
         } catch (const std::exception& e) {
             log::error("Exception in engine hook '" + h.name + "': " + e.what());
+        } catch (...) {
+            log::error("Exception in engine hook '" + h.name + "': unknown exception");
         }
     }
 }
@@ -76,8 +78,17 @@ void Engine::removeEventHandler(int id) {
 }
 
 void Engine::dispatchEvent(const SDL_Event& event) {
+    // Copy: a handler may add or remove handlers. One that throws costs its event only.
     auto handlers = state().handlers;
-    for (auto& [id, fn] : handlers) fn(event);
+    for (auto& [id, fn] : handlers) {
+        try {
+            fn(event);
+        } catch (const std::exception& e) {
+            log::error("Exception in event handler " + std::to_string(id) + ": " + e.what());
+        } catch (...) {
+            log::error("Exception in event handler " + std::to_string(id) + ": unknown exception");
+        }
+    }
 }
 
 void Engine::requestQuit(int exitCode) {

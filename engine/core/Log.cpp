@@ -1,6 +1,7 @@
 #include "engine/core/Log.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -9,6 +10,8 @@ namespace {
 
 struct State {
     std::ofstream file;
+    std::string path;
+    size_t written = 0;  // bytes in the file
     bool echo = true;
     LogLevel echoLevel = LogLevel::Log;
     std::vector<Capture*> captures;
@@ -38,6 +41,8 @@ void write(LogLevel level, std::string_view text) {
     if (s.file.is_open()) {
         s.file << prefix(level) << text << '\n';
         s.file.flush();
+        s.written += text.size() + 10;
+        if (s.written > kMaxLogBytes) setFile(s.path);  // rotates
     }
     for (Capture* c : s.captures) c->lines_.push_back({level, std::string(text)});
 }
@@ -49,7 +54,18 @@ void error(std::string_view text) { write(LogLevel::Error, text); }
 void setFile(const std::string& path) {
     State& s = state();
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    s.path = path;
+    s.written = 0;
+    if (path.empty()) return;
+    // A log past its size makes way for a new one; the one before is kept as PATH.1.
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxLogBytes) {
+        std::filesystem::rename(path, path + ".1", ec);
+        size = 0;
+    }
+    s.file.open(path, std::ios::app);
+    s.written = ec ? 0 : static_cast<size_t>(size);
 }
 
 void setEcho(bool echo) { state().echo = echo; }

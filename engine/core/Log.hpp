@@ -2,6 +2,7 @@
 // The engine's log: three levels, written to stderr and to the log file.
 // Tests install a capture to assert on the exact lines a run writes.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ void error(std::string_view text);
 void write(LogLevel level, std::string_view text);
 
 /// Opens (appending) the log file; an empty path closes it.
+/// Past this size the log file is rotated (the previous one kept as PATH.1).
+inline constexpr size_t kMaxLogBytes = 8u << 20;
 void setFile(const std::string& path);
 /// Whether lines also go to stderr (on by default).
 void setEcho(bool echo);

@@ -76,7 +76,16 @@ bool step(Routine::Handle h, bool endOfFrame, const std::string& where) {
         p.kind = WaitKind::None;
         return resume(h, where);
     }
-    if (!ready(p, endOfFrame)) return false;
+    // A throwing `until` predicate ends its routine like an exception inside it would.
+    try {
+        if (!ready(p, endOfFrame)) return false;
+    } catch (const std::exception& e) {
+        log::error("Exception in the wait condition of routine" + where + ": " + e.what());
+        return true;
+    } catch (...) {
+        log::error("Exception in the wait condition of routine" + where + ": unknown exception");
+        return true;
+    }
     p.kind = WaitKind::None;
     return resume(h, where);
 }

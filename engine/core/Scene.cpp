@@ -34,7 +34,15 @@ void collectSubtree(Object* o, std::vector<Object*>& out) {
 
 void notifyLoaded(Scene& s) {
     auto callbacks = mgr().loadedCallbacks;
-    for (auto& [id, fn] : callbacks) fn(s);
+    for (auto& [id, fn] : callbacks) {
+        try {
+            fn(s);
+        } catch (const std::exception& e) {
+            log::error("Exception in a scene-loaded handler for '" + s.name() + "': " + e.what());
+        } catch (...) {
+            log::error("Exception in a scene-loaded handler for '" + s.name() + "': unknown exception");
+        }
+    }
 }
 
 }  // namespace
@@ -140,6 +148,7 @@ Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     std::unique_ptr<Scene> scene = mgr().loader(name, error);
     if (!scene) {
         log::error("Scene '" + name + "' couldn't be loaded: " + error);
+        if (onRefusedScene) onRefusedScene(name, error);
         return nullptr;
     }
     return install(std::move(scene), mode);
@@ -203,6 +212,7 @@ void SceneManager::process() {
                     op->failed = true;
                     op->isDone = true;
                     op->progress = 1;
+                    if (onRefusedScene) onRefusedScene(op->sceneName, error);
                 } else {
                     op->progress = 0.9f;
                 }

@@ -110,6 +110,8 @@ public:
     static void removeSceneLoaded(int id);
     /// Called when a load asks for a scene that does not exist.
     static inline std::function<void(const std::string&)> onMissingScene;
+    /// Called when a scene exists but its data is refused (with the loader's reason).
+    static inline std::function<void(const std::string& name, const std::string& reason)> onRefusedScene;
 
     /// Advances pending loads and unloads (the end of every frame).
     static void process();

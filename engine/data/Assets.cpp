@@ -54,13 +54,32 @@ std::shared_ptr<void> Assets::loadRaw(std::type_index type, const std::string& p
         error = "no loader for the asset type of '" + path + "'";
         return nullptr;
     }
+    if (path.empty()) {
+        error = "an asset path must not be empty";
+        return nullptr;
+    }
     if (path.find("..") != std::string::npos) {
-        error = "asset path '" + path + "' leaves the assets folder";
+        error = "asset path '" + path.substr(0, 200) + "' leaves the assets folder";
         return nullptr;
     }
     std::shared_ptr<void> asset = lit->second.fn(path, error);
     if (asset) cache_[key] = asset;
     return asset;
+}
+
+bool Assets::checkDataPath(const std::string& path, std::string& error) {
+    if (path.empty()) {
+        error = "an asset path must not be empty";
+        return false;
+    }
+    // Data names files inside the assets folder only: no way up, no absolute paths
+    // (code may still load a file it made itself by its full path).
+    if (path.find("..") != std::string::npos || path[0] == '/' || path[0] == '\\' ||
+        std::filesystem::path(path).has_root_name()) {
+        error = "asset path '" + path.substr(0, 200) + "' leaves the assets folder";
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<void> Assets::resourceRaw(std::type_index type, const std::string& name, std::string* error) {

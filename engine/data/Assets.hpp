@@ -59,6 +59,15 @@ public:
     }
     std::shared_ptr<void> resourceRaw(std::type_index type, const std::string& name, std::string* error);
 
+    /// False (with `error`) for a path data may not name: empty, absolute or leading out of the folder.
+    static bool checkDataPath(const std::string& path, std::string& error);
+
+    /// Makes an asset built by code (or a test) loadable by data under `path`.
+    template <class T>
+    void put(const std::string& path, std::shared_ptr<T> asset) {
+        cache_[std::make_pair(std::type_index(typeid(T)), path)] = std::move(asset);
+    }
+
     void clearCache() { cache_.clear(); }
 
 private:

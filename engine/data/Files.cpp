@@ -15,17 +15,28 @@
 namespace engine::files {
 
 std::optional<std::vector<uint8_t>> readAll(const std::filesystem::path& path, std::string* error) {
+    // A folder opens like a file here and only fails (with an exception) once read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = "cannot read '" + path.string() + "': it is a folder, not a file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open '" + path.string() + "': " + std::strerror(errno);
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = "cannot read '" + path.string() + "'";
+    try {
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            if (error) *error = "cannot read '" + path.string() + "'";
+            return std::nullopt;
+        }
+        return bytes;
+    } catch (const std::exception& e) {
+        if (error) *error = "cannot read '" + path.string() + "': " + e.what();
         return std::nullopt;
     }
-    return bytes;
 }
 
 std::optional<std::string> readText(const std::filesystem::path& path, std::string* error) {

@@ -1,6 +1,11 @@
 #include "engine/data/Reflect.hpp"
 
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
+#include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
@@ -10,7 +15,7 @@ namespace engine {
 void LoadContext::error(const std::string& jsonPath, const std::string& message) { errorIn(file, jsonPath, message); }
 
 void LoadContext::errorIn(const std::string& inFile, const std::string& jsonPath, const std::string& message) {
-    errors.push_back(inFile + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
+    errors.push_back(inFile + ": " + (jsonPath.empty() ? "/" : clipPath(jsonPath)) + ": " + message);
 }
 
 const FieldInfo* TypeInfo::findField(const std::string& n) const {
@@ -75,6 +80,8 @@ std::string TypeRegistry::enumName(std::type_index type) const {
     return it == enums_.end() ? "enum" : it->second.name;
 }
 
+bool TypeRegistry::invoke(Component& c, const std::string& method) const { return invoke(c, method, json()); }
+
 bool TypeRegistry::invoke(Component& c, const std::string& method, const json& arg) const {
     const TypeInfo* info = of(c);
     if (!info) return false;
@@ -85,7 +92,10 @@ bool TypeRegistry::invoke(Component& c, const std::string& method, const json& a
     try {
         m->call(self, arg);
     } catch (const std::exception& e) {
-        log::error("Exception in " + info->name + "." + method + " on '" + c.gameObject().name() + "': " + e.what());
+        log::error("Exception in " + info->name + "." + method + " on '" + c.gameObject().name() +
+                   "': " + exceptionMessage(e));
+    } catch (...) {
+        log::error("Exception in " + info->name + "." + method + " on '" + c.gameObject().name() + "'");
     }
     return true;
 }
@@ -102,7 +112,7 @@ bool MethodCall::invoke() const {
         log::warning("Call of '" + method + "' skipped: its target is gone");
         return false;
     }
-    return types().invoke(*c, method, arg);
+    return types().invoke(*c, method, arg.get());
 }
 
 namespace reflect_detail {
@@ -181,7 +191,7 @@ void readStruct(void* object, const TypeInfo& info, const json& v, LoadContext& 
     for (const auto& [key, value] : v.items()) {
         const FieldInfo* f = info.findField(key);
         if (!f) {
-            ctx.error(path + "/" + key, "unknown field '" + key + "' of " + info.name);
+            ctx.error(path + "/" + pointerSegment(key), "unknown field '" + clipForMessage(key) + "' of " + info.name);
             continue;
         }
         f->read(object, value, ctx, path + "/" + key);
@@ -206,23 +216,266 @@ void readMethodCall(MethodCall& out, const json& v, LoadContext& ctx, const std:
     std::string target = v["target"].get<std::string>();
     std::string method = v["method"].get<std::string>();
     out.method = method;
-    out.arg = v.value("arg", json());
+    out.arg = v.contains("arg") ? JsonValue(v["arg"]) : JsonValue();
+    const json& arg = out.arg.get();
     size_t colon = target.rfind(':');
     if (colon == std::string::npos) return ctx.error(path + "/target", "expected \"path:Type\"");
     const TypeInfo* info = types().find(target.substr(colon + 1));
     if (!info || !info->isComponent)
         return ctx.error(path + "/target", "unknown component type '" + target.substr(colon + 1) + "'");
     const MethodInfo* m = info->findMethod(method);
-    if (!m) return ctx.error(path + "/method", "unknown method '" + method + "' of " + info->name);
-    if (m->argKind.empty() && !out.arg.is_null())
+    if (!m) return ctx.error(path + "/method", "unknown method '" + clipForMessage(method) + "' of " + info->name);
+    if (m->argKind.empty() && !arg.is_null())
         return ctx.error(path + "/arg", "method '" + method + "' takes no argument");
-    if (m->argKind == "int" && !out.arg.is_number_integer()) return ctx.error(path + "/arg", "expected a whole number");
-    if (m->argKind == "float" && !out.arg.is_number()) return ctx.error(path + "/arg", "expected a number");
-    if (m->argKind == "bool" && !out.arg.is_boolean()) return ctx.error(path + "/arg", "expected true or false");
-    if (m->argKind == "string" && !out.arg.is_string()) return ctx.error(path + "/arg", "expected a string");
+    if (m->argKind == "int") {
+        int64_t i = 0;
+        if (!readInteger(i, INT32_MIN, INT32_MAX, arg, ctx, path + "/arg")) return;
+    }
+    if (m->argKind == "float") {
+        double d = 0;
+        if (!readReal(d, FLT_MAX, arg, ctx, path + "/arg")) return;
+    }
+    if (m->argKind == "bool" && !arg.is_boolean()) return ctx.error(path + "/arg", "expected true or false");
+    if (m->argKind == "string" && !arg.is_string()) return ctx.error(path + "/arg", "expected a string");
     readComponentRef([&out](Component* c) { out.target = Handle<Component>(c); }, std::type_index(typeid(Component)),
                      json(target), ctx, path + "/target");
 }
+
+namespace {
+std::string numberText(double d) { return json(d).dump(); }
+}  // namespace
+
+bool readValue(bool& out, const json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_boolean()) {
+        ctx.error(path, "expected true or false");
+        return false;
+    }
+    out = v.get<bool>();
+    return true;
+}
+
+bool readInteger(int64_t& out, int64_t lo, int64_t hi, const json& v, LoadContext& ctx, const std::string& path) {
+    auto range = [&] {
+        ctx.error(path, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        return false;
+    };
+    if (v.is_number_unsigned()) {
+        uint64_t u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(hi)) return range();
+        out = static_cast<int64_t>(u);
+    } else if (v.is_number_integer()) {
+        int64_t i = v.get<int64_t>();
+        if (i < lo || i > hi) return range();
+        out = i;
+    } else if (v.is_number_float()) {
+        double d = v.get<double>();
+        // Compared as doubles first: casting a huge double to an integer is undefined.
+        if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi))) return range();
+        if (d != std::trunc(d)) {
+            ctx.error(path, "expected a whole number");
+            return false;
+        }
+        out = static_cast<int64_t>(d);
+        if (out < lo || out > hi) return range();
+    } else {
+        ctx.error(path, "expected a whole number");
+        return false;
+    }
+    return true;
+}
+
+bool readUnsigned(uint64_t& out, uint64_t hi, const json& v, LoadContext& ctx, const std::string& path) {
+    auto range = [&] {
+        ctx.error(path, "must be a whole number from 0 to " + std::to_string(hi));
+        return false;
+    };
+    if (v.is_number_unsigned()) {
+        out = v.get<uint64_t>();
+        if (out > hi) return range();
+    } else if (v.is_number_integer()) {
+        return range();  // negative: unsigned integers were read above
+    } else if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (!(d >= 0 && d <= static_cast<double>(hi) && d < 18446744073709551616.0)) return range();
+        if (d != std::trunc(d)) {
+            ctx.error(path, "expected a whole number");
+            return false;
+        }
+        out = static_cast<uint64_t>(d);
+        if (out > hi) return range();
+    } else {
+        ctx.error(path, "expected a whole number");
+        return false;
+    }
+    return true;
+}
+
+bool readReal(double& out, double limit, const json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_number()) {
+        ctx.error(path, "expected a number");
+        return false;
+    }
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > limit) {
+        ctx.error(path, "the number " + numberText(d) + " is out of range");
+        return false;
+    }
+    out = d;
+    return true;
+}
+
+bool readValue(std::string& out, const json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_string()) {
+        ctx.error(path, "expected a string");
+        return false;
+    }
+    out = v.get<std::string>();
+    return true;
+}
+
+namespace {
+// Numbers of a vector, rect or colour: finite and within a float.
+bool readFloats(float* out, size_t n, const json& v, LoadContext& ctx, const std::string& path) {
+    for (size_t i = 0; i < n; ++i) {
+        double d = 0;
+        if (!readReal(d, FLT_MAX, v[i], ctx, path + "/" + std::to_string(i))) return false;
+        out[i] = static_cast<float>(d);
+    }
+    return true;
+}
+bool allNumbers(const json& v) {
+    for (const auto& e : v)
+        if (!e.is_number()) return false;
+    return true;
+}
+}  // namespace
+
+bool readValue(Vec2& out, const json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_array() || v.size() != 2 || !allNumbers(v)) {
+        ctx.error(path, "expected [x, y]");
+        return false;
+    }
+    float f[2];
+    if (!readFloats(f, 2, v, ctx, path)) return false;
+    out = {f[0], f[1]};
+    return true;
+}
+
+bool readValue(Vec3& out, const json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) {
+        ctx.error(path, "expected [x, y] or [x, y, z]");
+        return false;
+    }
+    if (!allNumbers(v)) {
+        ctx.error(path, "expected numbers");
+        return false;
+    }
+    float f[3] = {0, 0, 0};
+    if (!readFloats(f, v.size(), v, ctx, path)) return false;
+    out = {f[0], f[1], f[2]};
+    return true;
+}
+
+bool readValue(Color& out, const json& v, LoadContext& ctx, const std::string& path) {
+    if (v.is_array() && v.size() >= 3 && v.size() <= 4 && allNumbers(v)) {
+        float f[4] = {0, 0, 0, 1};
+        if (!readFloats(f, v.size(), v, ctx, path)) return false;
+    }
+    if (!readColor(out, v)) {
+        ctx.error(path, "expected [r, g, b, a] (0..1) or \"#RRGGBBAA\"");
+        return false;
+    }
+    return true;
+}
+
+bool readValue(Rect& out, const json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_array() || v.size() != 4) {
+        ctx.error(path, "expected [x, y, width, height]");
+        return false;
+    }
+    if (!allNumbers(v)) {
+        ctx.error(path, "expected numbers");
+        return false;
+    }
+    float f[4];
+    if (!readFloats(f, 4, v, ctx, path)) return false;
+    out = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+
+bool readValue(JsonValue& out, const json& v, LoadContext&, const std::string&) {
+    out = JsonValue(v);
+    return true;
+}
+
+bool readEnum(int64_t& out, std::type_index type, const json& v, LoadContext& ctx, const std::string& path) {
+    const auto* values = types().enumValues(type);
+    if (!values) {
+        ctx.error(path, "enum type is not registered");
+        return false;
+    }
+    if (!v.is_string()) {
+        ctx.error(path, "expected a " + types().enumName(type) + " name");
+        return false;
+    }
+    const std::string& name = v.get_ref<const std::string&>();
+    for (const auto& [n, value] : *values)
+        if (n == name) {
+            out = value;
+            return true;
+        }
+    ctx.error(path, "unknown " + types().enumName(type) + " value '" + clipForMessage(name) + "'");
+    return false;
+}
+
+bool readAssetRef(std::shared_ptr<void>& out, std::type_index type, const json& v, LoadContext& ctx,
+                  const std::string& path) {
+    if (v.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!v.is_string()) {
+        ctx.error(path, "expected an asset path");
+        return false;
+    }
+    std::string error;
+    if (!Assets::checkDataPath(v.get<std::string>(), error)) {
+        ctx.error(path, error);
+        return false;
+    }
+    out = loadAsset(type, v.get<std::string>(), error);
+    if (!out) {
+        ctx.error(path, error);
+        return false;
+    }
+    return true;
+}
+
+bool readArraySize(size_t& out, const json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_array()) {
+        ctx.error(path, "expected an array");
+        return false;
+    }
+    out = v.size();
+    return true;
+}
+
+const json& arrayElement(const json& v, size_t index) { return v[index]; }
+
+bool argIsNull(const json& arg) { return arg.is_null(); }
+bool argBool(const json& arg) { return arg.is_boolean() && arg.get<bool>(); }
+int64_t argInteger(const json& arg) {
+    if (arg.is_number_integer()) return std::clamp<int64_t>(arg.get<int64_t>(), INT32_MIN, INT32_MAX);
+    if (arg.is_number_unsigned()) return INT32_MAX;
+    if (arg.is_number_float()) return static_cast<int64_t>(std::clamp(arg.get<double>(), -2147483648.0, 2147483647.0));
+    return 0;
+}
+double argReal(const json& arg) {
+    if (!arg.is_number()) return 0;
+    double d = arg.get<double>();
+    return std::isfinite(d) ? std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)) : 0;
+}
+std::string argString(const json& arg) { return arg.is_string() ? arg.get<std::string>() : std::string(); }
 
 }  // namespace reflect_detail
 }  // namespace engine

@@ -10,8 +10,9 @@
 
 #include <functional>
 #include <map>
+#include <cstdint>
+#include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -20,10 +21,9 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/data/Json.hpp"
 
 namespace engine {
-
-using json = nlohmann::json;
 
 /// State of one scene or prefab build: errors, and reference fix-ups that run
 /// once every object exists.
@@ -91,7 +91,8 @@ public:
     std::string enumName(std::type_index type) const;
 
     /// Calls a registered method by name; false when the type has no such method.
-    bool invoke(Component& c, const std::string& method, const json& arg = nullptr) const;
+    bool invoke(Component& c, const std::string& method) const;
+    bool invoke(Component& c, const std::string& method, const json& arg) const;
 
     void clear();
 
@@ -113,7 +114,7 @@ TypeRegistry& types();
 struct MethodCall {
     Handle<Component> target;
     std::string method;
-    json arg;
+    JsonValue arg;
     /// Calls it; false (with a warning) when the target is gone.
     bool invoke() const;
 };
@@ -137,56 +138,58 @@ std::shared_ptr<void> loadAsset(std::type_index type, const std::string& assetPa
 void readMethodCall(MethodCall& out, const json& v, LoadContext& ctx, const std::string& path);
 bool readColor(Color& out, const json& v);
 
+// The readers behind readField: the JSON library stays in Reflect.cpp.
+bool readValue(bool& out, const json& v, LoadContext& ctx, const std::string& path);
+/// A whole number between lo and hi (as data may also write 3.0).
+bool readInteger(int64_t& out, int64_t lo, int64_t hi, const json& v, LoadContext& ctx, const std::string& path);
+bool readUnsigned(uint64_t& out, uint64_t hi, const json& v, LoadContext& ctx, const std::string& path);
+/// A finite number no larger in size than `limit`.
+bool readReal(double& out, double limit, const json& v, LoadContext& ctx, const std::string& path);
+bool readValue(std::string& out, const json& v, LoadContext& ctx, const std::string& path);
+bool readValue(Vec2& out, const json& v, LoadContext& ctx, const std::string& path);
+bool readValue(Vec3& out, const json& v, LoadContext& ctx, const std::string& path);
+bool readValue(Color& out, const json& v, LoadContext& ctx, const std::string& path);
+bool readValue(Rect& out, const json& v, LoadContext& ctx, const std::string& path);
+bool readValue(JsonValue& out, const json& v, LoadContext& ctx, const std::string& path);
+bool readEnum(int64_t& out, std::type_index type, const json& v, LoadContext& ctx, const std::string& path);
+/// An asset path; null (and true) for a JSON null.
+bool readAssetRef(std::shared_ptr<void>& out, std::type_index type, const json& v, LoadContext& ctx,
+                  const std::string& path);
+/// The size of an array, or false (with the error) when `v` is none.
+bool readArraySize(size_t& out, const json& v, LoadContext& ctx, const std::string& path);
+const json& arrayElement(const json& v, size_t index);
+
+// A method's argument as its parameter type (checked against the method when the data loaded).
+bool argBool(const json& arg);
+int64_t argInteger(const json& arg);
+double argReal(const json& arg);
+std::string argString(const json& arg);
+bool argIsNull(const json& arg);
+
 }  // namespace reflect_detail
 
 template <class T>
 void readField(T& out, const json& v, LoadContext& ctx, const std::string& path) {
     using namespace reflect_detail;
     if constexpr (std::is_same_v<T, bool>) {
-        if (!v.is_boolean()) return ctx.error(path, "expected true or false");
-        out = v.get<bool>();
+        readValue(out, v, ctx, path);
     } else if constexpr (std::is_enum_v<T>) {
-        const auto* values = types().enumValues(std::type_index(typeid(T)));
-        if (!values) return ctx.error(path, "enum type is not registered");
-        if (!v.is_string()) return ctx.error(path, "expected a " + types().enumName(typeid(T)) + " name");
-        for (const auto& [n, value] : *values)
-            if (n == v.get<std::string>()) {
-                out = static_cast<T>(value);
-                return;
-            }
-        ctx.error(path, "unknown " + types().enumName(typeid(T)) + " value '" + v.get<std::string>() + "'");
+        int64_t value = 0;
+        if (readEnum(value, std::type_index(typeid(T)), v, ctx, path)) out = static_cast<T>(value);
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+        int64_t value = 0;
+        if (readInteger(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v, ctx, path))
+            out = static_cast<T>(value);
     } else if constexpr (std::is_integral_v<T>) {
-        if (v.is_number_integer() || v.is_number_unsigned()) {
-            out = v.get<T>();
-        } else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<int64_t>(v.get<double>()))) {
-            out = static_cast<T>(v.get<double>());
-        } else {
-            ctx.error(path, "expected a whole number");
-        }
+        uint64_t value = 0;
+        if (readUnsigned(value, std::numeric_limits<T>::max(), v, ctx, path)) out = static_cast<T>(value);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!v.is_number()) return ctx.error(path, "expected a number");
-        out = v.get<T>();
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!v.is_string()) return ctx.error(path, "expected a string");
-        out = v.get<std::string>();
-    } else if constexpr (std::is_same_v<T, Vec2>) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return ctx.error(path, "expected [x, y]");
-        out = {v[0].get<float>(), v[1].get<float>()};
-    } else if constexpr (std::is_same_v<T, Vec3>) {
-        if (!v.is_array() || v.size() < 2 || v.size() > 3) return ctx.error(path, "expected [x, y] or [x, y, z]");
-        for (const auto& e : v)
-            if (!e.is_number()) return ctx.error(path, "expected numbers");
-        out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
-    } else if constexpr (std::is_same_v<T, Color>) {
-        if (!readColor(out, v)) ctx.error(path, "expected [r, g, b, a] (0..1) or \"#RRGGBBAA\"");
-    } else if constexpr (std::is_same_v<T, Rect>) {
-        if (!v.is_array() || v.size() != 4) return ctx.error(path, "expected [x, y, width, height]");
-        for (const auto& e : v)
-            if (!e.is_number()) return ctx.error(path, "expected numbers");
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
-    } else if constexpr (std::is_same_v<T, json>) {
-        out = v;
+        double value = 0;
+        if (readReal(value, static_cast<double>(std::numeric_limits<T>::max()), v, ctx, path))
+            out = static_cast<T>(value);
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+                         std::is_same_v<T, Color> || std::is_same_v<T, Rect> || std::is_same_v<T, JsonValue>) {
+        readValue(out, v, ctx, path);
     } else if constexpr (std::is_same_v<T, MethodCall>) {
         readMethodCall(out, v, ctx, path);
     } else if constexpr (std::is_same_v<T, Handle<Object>>) {
@@ -197,28 +200,23 @@ void readField(T& out, const json& v, LoadContext& ctx, const std::string& path)
                          std::type_index(typeid(Target)), v, ctx, path);
     } else if constexpr (IsShared<T>::value) {
         using Asset = typename IsShared<T>::type;
-        if (v.is_null()) {
-            out = nullptr;
-            return;
-        }
-        if (!v.is_string()) return ctx.error(path, "expected an asset path");
-        std::string error;
-        auto asset = loadAsset(std::type_index(typeid(Asset)), v.get<std::string>(), error);
-        if (!asset) return ctx.error(path, error);
-        out = std::static_pointer_cast<Asset>(asset);
+        std::shared_ptr<void> asset;
+        if (readAssetRef(asset, std::type_index(typeid(Asset)), v, ctx, path))
+            out = std::static_pointer_cast<Asset>(asset);
     } else if constexpr (IsVector<T>::value) {
         using Element = typename IsVector<T>::type;
-        if (!v.is_array()) return ctx.error(path, "expected an array");
+        size_t n = 0;
+        if (!readArraySize(n, v, ctx, path)) return;
         // Sized once up front: reference fix-ups keep pointers into it.
         out.clear();
-        out.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i) {
+        out.resize(n);
+        for (size_t i = 0; i < n; ++i) {
             if constexpr (std::is_same_v<Element, bool>) {
                 bool b = false;
-                readField(b, v[i], ctx, path + "/" + std::to_string(i));
+                readField(b, arrayElement(v, i), ctx, path + "/" + std::to_string(i));
                 out[i] = b;
             } else {
-                readField(out[i], v[i], ctx, path + "/" + std::to_string(i));
+                readField(out[i], arrayElement(v, i), ctx, path + "/" + std::to_string(i));
             }
         }
     } else if constexpr (std::is_class_v<T>) {
@@ -274,8 +272,20 @@ public:
                            : std::is_same_v<Arg, std::string>    ? "string"
                                                                  : "value";
         info_.methods.push_back({name, kind, [fn](void* o, const json& arg) {
+                                     using namespace reflect_detail;
                                      Arg value{};
-                                     if (!arg.is_null()) value = arg.get<Arg>();
+                                     if (!argIsNull(arg)) {
+                                         if constexpr (std::is_same_v<Arg, bool>)
+                                             value = argBool(arg);
+                                         else if constexpr (std::is_integral_v<Arg>)
+                                             value = static_cast<Arg>(argInteger(arg));
+                                         else if constexpr (std::is_floating_point_v<Arg>)
+                                             value = static_cast<Arg>(argReal(arg));
+                                         else if constexpr (std::is_same_v<Arg, std::string>)
+                                             value = argString(arg);
+                                         else
+                                             static_assert(sizeof(Arg) == 0, "method argument not supported by data");
+                                     }
                                      (static_cast<T*>(o)->*fn)(value);
                                  }});
         return *this;

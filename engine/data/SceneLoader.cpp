@@ -1,6 +1,7 @@
 #include "engine/data/SceneLoader.hpp"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Log.hpp"
@@ -40,12 +41,16 @@ private:
     LoadContext& ctx_;
     Scene& staging_;
     int prefabDepth_ = 0;
+    int objectDepth_ = 0;
 };
+
+// The deepest object tree a scene may build, prefabs included: the builder recurses per level.
+constexpr int kMaxObjectDepth = 64;
 
 void Builder::applyTransform(Object& o, const json& t, const std::string& path) {
     if (!t.is_object()) return ctx_.error(path, "expected an object");
     for (const auto& [key, v] : t.items())
-        if (!kTransformKeys.count(key)) ctx_.error(path + "/" + key, "unknown transform key '" + key + "'");
+        if (!kTransformKeys.count(key)) ctx_.error(path + "/" + pointerSegment(key), "unknown transform key '" + clipForMessage(key) + "'");
     Transform& tr = o.transform();
     if (t.contains("position")) {
         Vec3 p = tr.localPosition();
@@ -60,7 +65,8 @@ void Builder::applyTransform(Object& o, const json& t, const std::string& path) 
     if (t.contains("scale")) {
         const json& s = t["scale"];
         if (s.is_number()) {
-            float k = s.get<float>();
+            float k = 1;
+            readField(k, s, ctx_, path + "/scale");
             tr.setLocalScale({k, k, 1});
         } else {
             Vec3 sc{1, 1, 1};
@@ -80,7 +86,7 @@ void Builder::applyFields(Component& c, const TypeInfo& info, const json& entry,
         if (skip.count(key)) continue;
         const FieldInfo* f = info.findField(key);
         if (!f) {
-            ctx_.error(path + "/" + key, "unknown field '" + key + "' of " + info.name);
+            ctx_.error(path + "/" + pointerSegment(key), "unknown field '" + clipForMessage(key) + "' of " + info.name);
             continue;
         }
         f->read(self, value, ctx_, path + "/" + key);
@@ -100,7 +106,7 @@ void Builder::applyComponents(Object& o, const json& list, const std::string& pa
         std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* info = types().find(typeName);
         if (!info || !info->isComponent) {
-            ctx_.error(p + "/type", "unknown component type '" + typeName + "'");
+            ctx_.error(p + "/type", "unknown component type '" + clipForMessage(typeName) + "'");
             continue;
         }
         if (!info->create) {
@@ -138,13 +144,21 @@ void Builder::applyOverrides(Object& root, const json& list, const std::string& 
             continue;
         }
         for (const auto& [key, v] : o.items())
-            if (!kOverrideKeys.count(key)) ctx_.error(p + "/" + key, "unknown override key '" + key + "'");
-        std::string sub = o.value("path", std::string());
+            if (!kOverrideKeys.count(key))
+                ctx_.error(p + "/" + pointerSegment(key), "unknown override key '" + clipForMessage(key) + "'");
+        std::string sub;
+        if (o.contains("path")) {
+            if (!o["path"].is_string()) {
+                ctx_.error(p + "/path", "expected an object path inside the prefab");
+                continue;
+            }
+            sub = o["path"].get<std::string>();
+        }
         Object* target = &root;
         if (!sub.empty()) {
             Transform* t = root.transform().find(sub);
             if (!t) {
-                ctx_.error(p + "/path", "no object '" + sub + "' in the prefab");
+                ctx_.error(p + "/path", "no object '" + clipForMessage(sub) + "' in the prefab");
                 continue;
             }
             target = &t->gameObject();
@@ -165,7 +179,9 @@ void Builder::applyOverrides(Object& root, const json& list, const std::string& 
             ctx_.error(p + "/type", "unknown component type '" + o["type"].get<std::string>() + "'");
             continue;
         }
-        int index = o.value("index", 0);
+        int64_t index = 0;
+        if (o.contains("index") && !reflect_detail::readInteger(index, 0, 1 << 20, o["index"], ctx_, p + "/index"))
+            continue;
         Component* found = nullptr;
         for (const auto& c : target->components())
             if (info->cast(c.get()) && index-- == 0) {
@@ -189,12 +205,22 @@ Object* Builder::build(const std::shared_ptr<const json>& doc, const json::json_
                        const Resolver& resolver) {
     const json& node = doc->at(ptr);
     std::string path = ptr.to_string();
+    if (objectDepth_ >= kMaxObjectDepth) {
+        ctx_.error(path, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
+    struct Deeper {
+        int& depth;
+        explicit Deeper(int& d) : depth(d) { ++depth; }
+        ~Deeper() { --depth; }
+    } deeper(objectDepth_);
     if (!node.is_object()) {
         ctx_.error(path, "expected an object");
         return nullptr;
     }
     for (const auto& [key, v] : node.items())
-        if (!kObjectKeys.count(key)) ctx_.error(path + "/" + key, "unknown object key '" + key + "'");
+        if (!kObjectKeys.count(key))
+            ctx_.error(path + "/" + pointerSegment(key), "unknown object key '" + clipForMessage(key) + "'");
 
     Object* o = nullptr;
     Resolver inner = resolver;
@@ -208,7 +234,9 @@ Object* Builder::build(const std::shared_ptr<const json>& doc, const json::json_
             return nullptr;
         }
         std::string error;
-        auto prefab = assets().load<Prefab>(node["prefab"].get<std::string>(), error);
+        std::shared_ptr<Prefab> prefab;
+        if (Assets::checkDataPath(node["prefab"].get<std::string>(), error))
+            prefab = assets().load<Prefab>(node["prefab"].get<std::string>(), error);
         if (!prefab) {
             ctx_.error(path + "/prefab", error);
             return nullptr;
@@ -257,12 +285,12 @@ Object* Builder::build(const std::shared_ptr<const json>& doc, const json::json_
     }
     if (node.contains("layer")) {
         const json& l = node["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-            o->setLayer(l.get<int>());
+        if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) {
+            o->setLayer(static_cast<int>(l.get<int64_t>()));
         } else if (l.is_string() && Layers::nameToLayer(l.get<std::string>()) >= 0) {
             o->setLayer(Layers::nameToLayer(l.get<std::string>()));
         } else {
-            ctx_.error(path + "/layer", "unknown layer " + l.dump());
+            ctx_.error(path + "/layer", "unknown layer " + clipForMessage(l.dump()));
         }
     }
     if (node.contains("transform")) applyTransform(*o, node["transform"], path + "/transform");
@@ -383,7 +411,8 @@ std::unique_ptr<Scene> buildScene(const json& docIn, const std::string& sceneNam
         return nullptr;
     }
     for (const auto& [key, v] : doc->items())
-        if (key != "objects" && key != "comment") ctx.error("/" + key, "unknown scene key '" + key + "'");
+        if (key != "objects" && key != "comment")
+            ctx.error("/" + pointerSegment(key), "unknown scene key '" + clipForMessage(key) + "'");
     if (!doc->contains("objects") || !(*doc)["objects"].is_array()) {
         ctx.error("/objects", "a scene needs an \"objects\" array");
     } else {
@@ -424,12 +453,7 @@ std::unique_ptr<Scene> loadSceneFile(const std::string& name, std::string& error
         return nullptr;
     }
     json doc;
-    try {
-        doc = json::parse(*text);
-    } catch (const json::parse_error& e) {
-        error = file + ": " + e.what();
-        return nullptr;
-    }
+    if (!parseJson(*text, file, doc, error)) return nullptr;
     return buildScene(doc, name, file, error);
 }
 
@@ -486,11 +510,17 @@ void installDataLayer() {
                 error = readError;
                 return nullptr;
             }
-            json doc = json::parse(*text, nullptr, false);
-            if (doc.is_discarded() || !doc.is_object() || !doc.contains("object")) {
-                error = path + ": a prefab file is a JSON object with an \"object\"";
+            json doc;
+            if (!parseJson(*text, path, doc, error)) return nullptr;
+            if (!doc.is_object() || !doc.contains("object")) {
+                error = path + ": /: a prefab file is a JSON object with an \"object\"";
                 return nullptr;
             }
+            for (const auto& [key, v] : doc.items())
+                if (key != "object" && key != "comment") {
+                    error = path + ": /" + pointerSegment(key) + ": unknown prefab key '" + clipForMessage(key) + "'";
+                    return nullptr;
+                }
             auto p = std::make_shared<Prefab>();
             p->path = path;
             p->object = std::make_shared<const json>(std::move(doc["object"]));

@@ -163,17 +163,13 @@ const AxisRuntime* find(std::string_view name) {
 namespace input {
 
 bool loadAxes(std::string_view json, const std::string& fileName, std::string& error) {
-    try {
+    return guardedRead(fileName, error, [&] {
         AxesState parsed = parseAxes(json);
         parsed.overrides = std::move(axes().overrides);
         state().aliasTargets = parsed.aliasTargets;
         state().aliasHeld.fill(0);
         axes() = std::move(parsed);
-        return true;
-    } catch (const JsonError& e) {
-        error = formatError(fileName, e);
-        return false;
-    }
+    });
 }
 
 bool loadAxesFile(const std::filesystem::path& path, std::string& error) {

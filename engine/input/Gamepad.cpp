@@ -269,13 +269,7 @@ Player* player(int id) {
 const std::vector<Player>& players() { return actionMap().players; }
 
 bool loadActions(std::string_view json, const std::string& fileName, std::string& error) {
-    try {
-        actionMap() = parse(json);
-        return true;
-    } catch (const JsonError& e) {
-        error = formatError(fileName, e);
-        return false;
-    }
+    return guardedRead(fileName, error, [&] { actionMap() = parse(json); });
 }
 
 bool loadActionsFile(const std::filesystem::path& path, std::string& error) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/data/Files.hpp"
+#include "engine/data/Json.hpp"
 #include "engine/input/KeyCode.hpp"
 
 namespace engine::input::detail {
@@ -50,7 +51,7 @@ inline void expectObject(const Json& v, const std::string& path,
     for (const auto& [key, value] : v.items()) {
         bool known = false;
         for (auto a : allowed) known = known || a == key;
-        if (!known) throw JsonError(childPath(path, key), "unknown key \"" + key + "\"");
+        if (!known) throw JsonError(childPath(path, pointerSegment(key)), "unknown key \"" + clipForMessage(key) + "\"");
     }
 }
 
@@ -74,7 +75,10 @@ inline std::string requiredString(const Json& obj, std::string_view key, const s
 
 inline float readNumber(const Json& v, const std::string& path) {
     if (!v.is_number()) throw JsonError(path, "expected a number");
-    return v.get<float>();
+    double d = v.get<double>();
+    // Converting a double beyond a float's range is undefined, so it is refused first.
+    if (!(d >= -3.0e38 && d <= 3.0e38)) throw JsonError(path, "the number is out of range");
+    return static_cast<float>(d);
 }
 
 inline float optionalNumber(const Json& obj, std::string_view key, const std::string& path, float fallback,
@@ -89,6 +93,8 @@ inline float optionalNumber(const Json& obj, std::string_view key, const std::st
 }
 
 inline int readInt(const Json& v, const std::string& path, int lo, int hi) {
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(hi))
+        throw JsonError(path, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
     if (!v.is_number_integer()) throw JsonError(path, "expected an integer");
     auto i = v.get<long long>();
     if (i < lo || i > hi)
@@ -117,17 +123,30 @@ inline KeyCode readKey(const Json& v, const std::string& path) {
     return *code;
 }
 
-/// Parses text; syntax errors become a JsonError at the root with the parser's message.
+/// Parses text the engine's one way; what it refuses becomes a JsonError at the path it names.
 inline Json parseJson(std::string_view text) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw JsonError("/", std::string("invalid JSON: ") + e.what());
-    }
+    Json out;
+    JsonProblem problem;
+    if (!engine::parseJson(text, out, problem)) throw JsonError(problem.path, problem.message);
+    return out;
 }
 
 inline std::string formatError(const std::string& file, const JsonError& e) {
     return file + ": " + e.path + ": " + e.what();
+}
+
+/// Runs a reader; a JsonError or any library error ends as "FILE: /path: message" in `error`.
+template <class Read>
+bool guardedRead(const std::string& fileName, std::string& error, Read read) {
+    try {
+        read();
+        return true;
+    } catch (const JsonError& e) {
+        error = formatError(fileName, e);
+    } catch (const std::exception& e) {
+        error = fileName + ": /: " + exceptionMessage(e);
+    }
+    return false;
 }
 
 }  // namespace engine::input::detail

@@ -176,7 +176,7 @@ void feed(const TimelineFrame& f) {
 
 bool parseTimeline(std::string_view json, const std::string& fileName, InputTimeline& out,
                    std::string& error) {
-    try {
+    return guardedRead(fileName, error, [&] {
         Json root = parseJson(json);
         expectObject(root, "", {"frames"});
         const Json* frames = optionalArray(root, "frames", "");
@@ -189,11 +189,7 @@ bool parseTimeline(std::string_view json, const std::string& fileName, InputTime
                 throw JsonError(childPath(path, "frame"), "frames must be in increasing order");
         }
         out = std::move(parsed);
-        return true;
-    } catch (const JsonError& e) {
-        error = formatError(fileName, e);
-        return false;
-    }
+    });
 }
 
 bool loadTimelineFile(const std::filesystem::path& path, InputTimeline& out, std::string& error) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/Json.hpp"
+
 namespace engine {
 
 float Material::getFloat(std::string_view property, float fallback) const {
@@ -49,8 +51,13 @@ bool Material::hasColor(std::string_view property) const {
 }
 
 MaterialPtr loadMaterialJson(std::string_view text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    JsonProblem problem;
+    if (!parseJson(text, j, problem)) {
+        error = "material: " + problem.path + ": " + problem.message;
+        return nullptr;
+    }
+    if (!j.is_object()) {
         error = "material is not a JSON object";
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/SpriteDraw.hpp"
@@ -25,9 +27,9 @@ Rect SpriteRenderer::bounds() const {
 }
 
 void SpriteRenderer::Awake() {
-    if (materialProperties.is_null() || materialProperties.empty()) return;
+    if (materialProperties.isNull() || materialProperties.get().empty()) return;
     std::string error;
-    if (!applyMaterialProperties(material(), materialProperties, error))
+    if (!applyMaterialProperties(material(), materialProperties.get(), error))
         log::warning("SpriteRenderer on " + gameObject().name() + ": materialProperties " + error);
 }
 

@@ -5,8 +5,8 @@
 // "materialProperties" ({"_FX": 1, "_ColorHDR": [1, 0, 0, 1]}).
 
 #include <memory>
-#include <nlohmann/json.hpp>
 
+#include "engine/data/Json.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/WorldRenderer.hpp"
@@ -22,7 +22,7 @@ public:
     /// The material asset; shared until material() makes this renderer's own copy.
     std::shared_ptr<Material> sharedMaterial;
     /// Scene overrides applied to this renderer's copy when it wakes: numbers are floats, arrays colours.
-    nlohmann::json materialProperties;
+    JsonValue materialProperties;
 
     /// This renderer's own material (copied from sharedMaterial on first use).
     Material& material();

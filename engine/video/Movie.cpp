@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Assets.hpp"
+#include "engine/data/Json.hpp"
 #include "engine/data/JsonParser.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/render/Sprite.hpp"
@@ -129,8 +130,13 @@ struct Parser : JsonParser {
 }  // namespace
 
 std::shared_ptr<Movie> parseMovie(std::string_view text, const std::string& name, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    json doc;
+    JsonProblem problem;
+    if (!parseJson(text, doc, problem)) {
+        error = problem.path + ": " + problem.message;
+        return nullptr;
+    }
+    if (!doc.is_object()) {
         error = "/: expected a movie object";
         return nullptr;
     }

@@ -8,12 +8,15 @@
 
 #include "app/App.hpp"
 #include "core/Const.hpp"
+#include "core/Director.hpp"
+#include "core/SceneFallback.hpp"
 #include "core/SplashController.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/data/Files.hpp"
+#include "engine/data/SceneLoader.hpp"
 #include "engine/input/Device.hpp"
 #include "engine/input/Inject.hpp"
 #include "engine/input/Input.hpp"
@@ -211,6 +214,60 @@ TEST_F(BootFlow, SplashFollowsTheSystemLanguage) {
         EXPECT_NEAR(frame, c.waitFrames, 4);
         EXPECT_EQ(Const::nextSceneName, c.target);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped scenes, except that `refused` is refused as broken data would be.
+void refuseScene(const std::string& refused) {
+    engine::SceneManager::setLoader(
+        [refused](const std::string& name, std::string& error) -> std::unique_ptr<engine::Scene> {
+            if (name == refused) {
+                error = "scenes/" + name + ".json: /objects/0/components/0/speed: the number 1e+300 is out of range";
+                return nullptr;
+            }
+            return engine::loadSceneFile(name, error);
+        },
+        [](const std::string& name) { return engine::assets().exists("scenes/" + name + ".json"); });
+}
+
+TEST_F(BootFlow, RefusedAndMissingScenesGoBackToTheTitleWithTheReason) {
+    struct Case {
+        const char* scene;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"level1_part1", "Scene 'level1_part1' cannot be shown (scenes/level1_part1.json: /objects/0/components/0/speed"},
+        {"level77", "'level77' is not in this build; back to the title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        TearDown();
+        SetUp();
+        refuseScene("level1_part1");
+        SceneFallback::install("LevelSelectScene2", {"DirectorScene", "Logo0", "LogoScene"});
+        start("DirectorScene");
+        ASSERT_GE(until("LogoScene", 300), 0);
+        ASSERT_NE(Const::director, nullptr);
+        Const::director->loadScene(c.scene);
+        EXPECT_GE(until("LevelSelectScene2", 300), 0) << "back at the title";
+        EXPECT_TRUE(logs.contains(c.logged));
+        EXPECT_FALSE(engine::Engine::quitRequested());
+        SceneFallback::uninstall();
+    }
+}
+
+TEST_F(BootFlow, ABrokenTitleSceneAtBootEndsWithAClearMessageAndStatusTwo) {
+    refuseScene("LogoScene");
+    SceneFallback::install("LevelSelectScene2", {"DirectorScene", "Logo0", "LogoScene"});
+    start("DirectorScene");
+    for (int i = 0; i < 400 && !engine::Engine::quitRequested(); ++i) frames(1);
+    SceneFallback::uninstall();
+    EXPECT_TRUE(engine::Engine::quitRequested()) << "no black screen waiting forever";
+    EXPECT_EQ(engine::Engine::exitCode(), SceneFallback::kNothingToShow);
+    EXPECT_TRUE(logs.contains("The game cannot go on: scene 'LogoScene' cannot be shown (scenes/LogoScene.json: /objects/0"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // timeline; the test watches which part of the menu has the focus frame by frame.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>

@@ -2,6 +2,7 @@
 // the content that exists, and the save file holds the level's result.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>

@@ -5,6 +5,7 @@
 // the test watches recorded frame by frame.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "core/Const.hpp"
 #include "core/GameDataManager.hpp"
@@ -35,6 +37,10 @@ protected:
         engine::device::setSystemLanguage(engine::SystemLanguage::Unknown);
         EngineTest::TearDown();
         fs::remove_all(dir_);
+    }
+    void restart() {
+        TearDown();
+        SetUp();
     }
     GameDataManager& manager(int level, int part = 0, bool firstPart = false) {
         engine::Object* o = engine::Object::create("GameDataManager", &scene());
@@ -123,10 +129,66 @@ TEST_F(GameDataManagerTest, ADamagedSaveIsKeptAsideAndReplacedAtTheNextSave) {
     EXPECT_TRUE(logs.contains("kept as"));
 }
 
+TEST_F(GameDataManagerTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inner"); }, "it is a folder, not a file"},
+        {"a file far too large",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << "x";
+             fs::resize_file(p, (64u << 20) + 1);
+         },
+         "far more than any save: kept aside unread"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        c.make(dir_ / "save.dat");
+        auto& m = manager(0);
+        EXPECT_TRUE(Const::isSaveLoaded) << "the title can go on";
+        EXPECT_TRUE(logs.contains(c.logged));
+        m.MenuSave(false, false);
+        int aside = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().starts_with("save.dat.damaged-")) ++aside;
+        EXPECT_EQ(aside, 1) << "kept, not written over";
+        EXPECT_TRUE(decodeSave(*engine::files::readAll(dir_ / "save.dat")).record.has_value());
+    }
+}
+
+TEST_F(GameDataManagerTest, TemporariesOfAKilledSaveAreRemovedAtTheNextStart) {
+    std::ofstream(dir_ / "save.dat.tmp-123456") << "half a save";
+    std::ofstream(dir_ / "other.tmp-1") << "not ours";
+    manager(0);
+    EXPECT_FALSE(fs::exists(dir_ / "save.dat.tmp-123456"));
+    EXPECT_TRUE(fs::exists(dir_ / "other.tmp-1"));
+}
+
 TEST_F(GameDataManagerTest, PlayTimeCountsEverySecond) {
     manager(0);
     frames(91);  // just over 3 s
     EXPECT_EQ(GameSaveData::current.totalPlayedSeconds, 4);  // once at once, then every second
+}
+
+TEST_F(GameDataManagerTest, CountersAtTheirLimitStayThere) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    auto& m = manager(0);  // loads a fresh record first
+    GameSaveData::current.totalPlayedSeconds = kMax;
+    for (int i = 0; i < 3; ++i) {
+        auto l = std::make_shared<LevelSaveData>();
+        l->maxFlowerBlossom = kMax;
+        l->talkWithToad = kMax;
+        GameSaveData::current.levelSaveDatas.push_back(l);
+    }
+    frames(40);
+    EXPECT_EQ(GameSaveData::current.totalPlayedSeconds, kMax);
+    m.MenuSave(false, true);
+    EXPECT_TRUE(logs.contains("maxBlossomFlower:2147483647"));
+    EXPECT_TRUE(logs.contains("talkWithToadTimes:2147483647"));
 }
 
 std::shared_ptr<LevelSaveData> level(int blossoms, int stars = 0, int puzzles = 0, int talks = 0, int passed = 1) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/GameSaveData.hpp"
 
 namespace {
@@ -80,6 +82,19 @@ TEST(DotNetDateTimeTest, SystemClockRoundTripKeeps100Nanoseconds) {
     // Out of the clock's range the conversion saturates instead of wrapping.
     EXPECT_EQ(DotNetDateTime::fromTicks(DotNetDateTime::kMaxTicks, Kind::Utc).toSystemClock(),
               std::chrono::system_clock::time_point::max());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelSaveDataTest, CountsFromASaveSaturateInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    LevelSaveData left{kMax, {}, {}, kMax - 1, kMin, 5, kMax, kMax};
+    const LevelSaveData right{1, {}, {}, 5, -1, kMax, 1, kMax};
+    left += right;
+    EXPECT_EQ(left, (LevelSaveData{kMax, {}, {}, kMax, kMin, kMax, kMax, kMax}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "FishFixture.hpp"
 #include "engine/anim/FrameSequencePlayer.hpp"

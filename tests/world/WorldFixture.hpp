@@ -132,9 +132,11 @@ protected:
     }
 
     std::shared_ptr<engine::Prefab> promptPrefab() {
+        // Data may name files inside the assets folder only: the test's controller is put there.
+        engine::assets().put("test/prompt.controller.json", controller("prompt.controller.json"));
         engine::json object = {{"name", "OpenTouch"},
                                {"components",
-                                {{{"type", "Animator"}, {"controller", pathOf("prompt.controller.json")}},
+                                {{{"type", "Animator"}, {"controller", "test/prompt.controller.json"}},
                                  {{"type", "OpenTouchController"}}}}};
         return std::make_shared<engine::Prefab>(
             engine::Prefab{"prompt", std::make_shared<engine::json>(object)});

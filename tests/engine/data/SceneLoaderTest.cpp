@@ -2,10 +2,12 @@
 // overrides, and the refusal of broken files with file and JSON path.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/data/Assets.hpp"
+#include "engine/data/Json.hpp"
 #include "engine/data/SceneLoader.hpp"
 #include "support/EngineTest.hpp"
 
@@ -90,7 +92,20 @@ protected:
     std::unique_ptr<Scene> build(const std::string& text, std::string& error) {
         return buildScene(json::parse(text), "t", "scenes/t.json", error);
     }
+    // As a scene file is read: through the one JSON reading path, then built.
+    std::unique_ptr<Scene> read(const std::string& text, std::string& error) {
+        json doc;
+        if (!parseJson(text, "scenes/t.json", doc, error)) return nullptr;
+        return buildScene(doc, "t", "scenes/t.json", error);
+    }
 };
+
+std::string nestedChildren(int depth) {
+    std::string s = R"({"objects":[)";
+    for (int i = 0; i < depth; ++i) s += R"({"name":"n","children":[)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
 
 TEST_F(SceneLoaderTest, EveryFieldKindLoadsAndReferencesResolveBeforeAwake) {
     Scene* s = SceneManager::LoadScene("fixture", LoadSceneMode::Single);
@@ -185,6 +200,57 @@ TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFileAndPath) {
         EXPECT_EQ(scene, nullptr);
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+TEST_F(SceneLoaderTest, HostileFilesAreRefusedWithFileAndPathNotACrash) {
+    struct Case {
+        const char* name;
+        std::string scene;
+        const char* expected;
+    };
+    const std::string probe = R"({"objects":[{"name":"a","components":[{"type":"Probe",)";
+    const Case cases[] = {
+        {"number too large for a double", probe + R"("speed":1e400}]}]})",
+         "scenes/t.json: /objects/0/components/0/speed: number overflow"},
+        {"number too large for a float", probe + R"("speed":-1e308}]}]})",
+         "/objects/0/components/0/speed: the number -1e+308 is out of range"},
+        {"float too large in a vector", probe + R"("offset":[0, 1e39]}]}]})", "/objects/0/components/0/offset/1: the number"},
+        {"integer out of range", probe + R"("count":4294967296}]}]})",
+         "/objects/0/components/0/count: must be a whole number from -2147483648 to 2147483647"},
+        {"huge double for an integer", probe + R"("count":1e300}]}]})", "/objects/0/components/0/count: must be a whole"},
+        {"fraction for an integer", probe + R"("count":2.5}]}]})", "/objects/0/components/0/count: expected a whole number"},
+        {"integer argument out of range",
+         probe + R"("onDone":[{"target":"a:Probe","method":"Add","arg":1e12}]}]}]})",
+         "/objects/0/components/0/onDone/0/arg: must be a whole number"},
+        {"layer beyond 32 bits", R"({"objects":[{"name":"a","layer":4294967296}]})", "/objects/0/layer: unknown layer"},
+        {"duplicate key", R"({"objects":[{"name":"a","name":"b"}]})", "scenes/t.json: /objects/0/name: the key is given twice"},
+        {"syntax error", R"({"objects":[{"name":"a",}]})", "scenes/t.json: /objects/0/name: invalid JSON: parse error at line 1"},
+        {"invalid UTF-8", "{\"objects\":[{\"name\":\"\xc3\x28\"}]}", "/objects/0/name: invalid JSON"},
+        {"deep JSON", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 200 levels"},
+        {"deep object tree", nestedChildren(90), "objects nest deeper than 64 levels"},
+        {"override path of the wrong kind",
+         R"({"objects":[{"prefab":"prefabs/flower.json","overrides":[{"path":7,"type":"Probe"}]}]})",
+         "/objects/0/overrides/0/path: expected an object path"},
+        {"override index of the wrong kind",
+         R"({"objects":[{"prefab":"prefabs/flower.json","overrides":[{"type":"Probe","index":"first"}]}]})",
+         "/objects/0/overrides/0/index: expected a whole number"},
+        {"override index out of range",
+         R"({"objects":[{"prefab":"prefabs/flower.json","overrides":[{"type":"Probe","index":1e300}]}]})",
+         "/objects/0/overrides/0/index: must be a whole number"},
+        {"empty prefab name", R"({"objects":[{"prefab":""}]})", "/objects/0/prefab: an asset path must not be empty"},
+        {"absolute asset path", probe + R"("note":"/etc/hostname"}]}]})", "leaves the assets folder"},
+        {"a folder for a file", R"({"objects":[{"prefab":"prefabs"}]})", "it is a folder, not a file"},
+        {"a huge key", R"({"objects":[{")" + std::string(1 << 20, 'k') + R"(":1}]})", "... (1048576 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto scene = read(c.scene, error);
+        EXPECT_EQ(scene, nullptr);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 400u) << "one short line";
+    }
+    EXPECT_EQ(Object::Find("a"), nullptr);
 }
 
 TEST_F(SceneLoaderTest, ARefusedSceneLeavesNothingBehind) {

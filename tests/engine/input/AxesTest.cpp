@@ -130,7 +130,12 @@ TEST_F(Axes, SettingsErrorsNameTheFileAndPath) {
         {R"({"axis": []})", "axes.json: /axis: unknown key \"axis\""},
         {R"({"axes": [], "keyAliases": {"Space": ["A"]}})",
          "axes.json: /keyAliases/Space: expected a controller button name"},
-        {R"({"axes": [)", "axes.json: /: invalid JSON"},
+        {R"({"axes": [)", "axes.json: /axes/0: invalid JSON"},
+        {R"({"axes": [{"name": "H", "gravity": 1e400}]})", "axes.json: /axes/0/gravity: number overflow"},
+        {R"({"axes": [{"name": "H", "gravity": 1e300}]})", "axes.json: /axes/0/gravity: the number is out of range"},
+        {R"({"axes": [{"name": "H", "name": "V"}]})", "axes.json: /axes/0/name: the key is given twice"},
+        {R"({"axes": [{"name": "H", "controllers": [{"axis": "leftx", "joystick": 18446744073709551615}]}]})",
+         "axes.json: /axes/0/controllers/0/joystick: must be between 0 and 4"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -104,7 +104,10 @@ TEST_F(Timeline, ErrorsNameTheFileAndPath) {
         {R"({"frames": [{"frame": 0, "jump": true}]})", "in.json: /frames/0/jump: unknown key \"jump\""},
         {R"({"frame": []})", "in.json: /frame: unknown key \"frame\""},
         {R"([1, 2])", "in.json: /: expected an object"},
-        {R"({"frames": [)", "in.json: /: invalid JSON"},
+        {R"({"frames": [)", "in.json: /frames/0: invalid JSON"},
+        {R"({"frames": [{"frame": 0, "axes": {"Horizontal": -1e400}}]})", "in.json: /frames/0/axes/Horizontal: number overflow"},
+        {R"({"frames": [{"frame": 0, "frame": 1}]})", "in.json: /frames/0/frame: the key is given twice"},
+        {"{\"frames\": [\"\xff\"]}", "in.json: /frames/0: invalid JSON"},
     };
     for (const auto& c : cases) {
         std::string error;

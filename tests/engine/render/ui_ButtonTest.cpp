@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/Reflect.hpp"
 #include "engine/data/SceneLoader.hpp"
@@ -147,7 +148,7 @@ TEST_F(ButtonTest, DataCallsRunBeforeCodeListeners) {
     MethodCall call;
     call.target = Handle<Component>(&counter);
     call.method = "Bump";
-    call.arg = 7;
+    call.arg = json(7);
     button->onClick.push_back(call);
     int seenByListener = -1;
     button->addListener([&] { seenByListener = counter.clicks; });
