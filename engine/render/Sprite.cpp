@@ -29,8 +29,10 @@ struct CacheKey {
     }
 };
 
-std::map<CacheKey, std::shared_ptr<Sprite>>& cache() {
-    static std::map<CacheKey, std::shared_ptr<Sprite>> c;
+// Shares a sprite between its users without keeping it alive: the asset cache and the scenes
+// decide how long pixels stay in memory.
+std::map<CacheKey, std::weak_ptr<Sprite>>& cache() {
+    static std::map<CacheKey, std::weak_ptr<Sprite>> c;
     return c;
 }
 
@@ -72,7 +74,10 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
     CacheKey key{file.generic_string(),
                  options.pixelHeight > 0 ? options.pixelHeight : -int(rasterScale_ * 1000),
                  options.pixelsPerUnit, options.pivot};
-    if (auto it = cache().find(key); it != cache().end()) return it->second;
+    if (auto it = cache().find(key); it != cache().end()) {
+        if (auto alive = it->second.lock()) return alive;
+    }
+    std::erase_if(cache(), [](const auto& entry) { return entry.second.expired(); });
 
     std::filesystem::path full = file.is_absolute() ? file : spriteAssetRoot() / file;
     std::string bytes;
@@ -147,6 +152,7 @@ void registerSpriteLoader() {
     assets().addLoader<Sprite>(
         [](const std::string& path, std::string& error) { return Sprite::load(path, {}, &error); },
         {".svg", ".png"});
+    assets().setReleasable(std::type_index(typeid(Sprite)));
 }
 
 }  // namespace engine

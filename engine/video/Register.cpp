@@ -40,6 +40,7 @@ void registerVideoTypes() {
             return movie;
         },
         {".movie.json"});
+    assets().setReleasable(std::type_index(typeid(Movie)));
     // After the world (0), before the canvases (100) that may show the movie on a RawImage.
     Engine::addHook(
         FramePhase::Render, "video.players", [] { VideoPlayer::renderAll(); }, 50);
