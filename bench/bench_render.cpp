@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "app/App.hpp"
 #include "core/Const.hpp"
 #include "engine/data/Assets.hpp"
+#include "engine/data/Files.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Object.hpp"
@@ -190,6 +192,19 @@ void BM_LevelFrame(benchmark::State& state, const std::string& scene) {
         app::registerAll();
         return true;
     }();
+    // Whatever the scenes save goes to a folder of the bench's own, gone when it ends.
+    static const struct DataFolder {
+        std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("rb-bench-render-" + std::to_string(::getpid()));
+        DataFolder() {
+            std::filesystem::create_directories(dir);
+            Paths::init(dir.string());
+        }
+        ~DataFolder() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } data;
     (void)registered;
     Engine::reset();
     Renderer::get().init(RendererConfig{});

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "engine/core/Log.hpp"
+#include "engine/render/PngWriter.hpp"
 
 namespace engine {
 
@@ -526,11 +527,9 @@ Image Renderer::readPixels() const {
 bool Renderer::savePNG(const std::filesystem::path& file) const {
     Image img = readPixels();
     if (img.empty()) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height, 32,
-                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
-    if (!ok) log::error("Renderer: cannot write " + file.string() + ": " + SDL_GetError());
-    if (s) SDL_FreeSurface(s);
+    std::string error;
+    bool ok = writePng(img, file, error);
+    if (!ok) log::error("Renderer: cannot write " + file.string() + ": " + error);
     return ok;
 }
 
