@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
+#include "engine/data/DiskCache.hpp"
 #include "engine/render/SvgInfo.hpp"
 
 namespace engine {
@@ -92,6 +93,7 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* surface = nullptr;
+    std::string cacheSource;
     if (ext == ".svg") {
         SvgInfo info = readSvgInfo(bytes);
         if (info.width <= 0 || info.height <= 0) {
@@ -103,9 +105,17 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
         float scale = options.pixelHeight > 0 ? float(options.pixelHeight) / info.height : rasterScale_;
         int w = std::max(1, int(std::lround(info.width * scale)));
         int h = std::max(1, int(std::lround(info.height * scale)));
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
         // World size follows the file's own size whatever the raster resolution.
         ppu *= scale;
+        // Rasterising a level-wide picture takes longer than a frame; a run before may have done it.
+        cacheSource = bytes + "\n@" + std::to_string(w) + "x" + std::to_string(h);
+        if (auto cached = DiskCache::find("svg", cacheSource);
+            cached && cached->size() == size_t(w) * size_t(h) * sizeof(Color8)) {
+            sprite->image_ = Image(w, h);
+            std::memcpy(sprite->image_.pixels.data(), cached->data(), cached->size());
+        } else {
+            surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        }
     } else {
         surface = IMG_Load_RW(rw, 0);
         if (surface && options.pixelHeight > 0 && options.pixelHeight != surface->h) {
@@ -121,10 +131,18 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
         }
     }
     SDL_RWclose(rw);
-    if (!surface) return fail("cannot decode sprite " + full.string() + ": " + SDL_GetError());
-    sprite->image_ = imageFromSurface(surface);
-    SDL_FreeSurface(surface);
-    if (sprite->image_.empty()) return fail("cannot convert sprite " + full.string());
+    if (sprite->image_.empty()) {
+        if (!surface) return fail("cannot decode sprite " + full.string() + ": " + SDL_GetError());
+        sprite->image_ = imageFromSurface(surface);
+        SDL_FreeSurface(surface);
+        if (sprite->image_.empty()) return fail("cannot convert sprite " + full.string());
+        if (!cacheSource.empty()) {
+            const auto& px = sprite->image_.pixels;
+            DiskCache::store("svg", cacheSource,
+                             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(px.data()),
+                                                      px.size() * sizeof(Color8)));
+        }
+    }
     sprite->ppu_ = ppu;
     sprite->pivot_ = pivot.x < 0 ? Vec2{0.5f, 0.5f} : pivot;
     cache()[key] = sprite;
