@@ -59,6 +59,34 @@ bool readFile(const std::filesystem::path& file, std::string& out) {
     return true;
 }
 
+// Rasterising a level-wide picture takes longer than a frame; a run before may have done it.
+Image rasteriseSvg(const std::string& bytes, int w, int h, std::string& why) {
+    std::string cacheSource = bytes + "\n@" + std::to_string(w) + "x" + std::to_string(h);
+    if (auto cached = DiskCache::find("svg", cacheSource);
+        cached && cached->size() == size_t(w) * size_t(h) * sizeof(Color8)) {
+        Image img(w, h);
+        std::memcpy(img.pixels.data(), cached->data(), cached->size());
+        return img;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) {
+        why = SDL_GetError();
+        return {};
+    }
+    Image img = imageFromSurface(surface);
+    SDL_FreeSurface(surface);
+    if (img.empty()) {
+        why = "cannot convert the picture";
+        return img;
+    }
+    DiskCache::store("svg", cacheSource,
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(img.pixels.data()),
+                                              img.pixels.size() * sizeof(Color8)));
+    return img;
+}
+
 std::filesystem::path spriteAssetRoot() {
     const std::filesystem::path& root = assets().root();
     return root.empty() ? std::filesystem::path(RB_SOURCE_ASSETS) : root;
@@ -93,7 +121,6 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* surface = nullptr;
-    std::string cacheSource;
     if (ext == ".svg") {
         SvgInfo info = readSvgInfo(bytes);
         if (info.width <= 0 || info.height <= 0) {
@@ -107,14 +134,18 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
         int h = std::max(1, int(std::lround(info.height * scale)));
         // World size follows the file's own size whatever the raster resolution.
         ppu *= scale;
-        // Rasterising a level-wide picture takes longer than a frame; a run before may have done it.
-        cacheSource = bytes + "\n@" + std::to_string(w) + "x" + std::to_string(h);
-        if (auto cached = DiskCache::find("svg", cacheSource);
-            cached && cached->size() == size_t(w) * size_t(h) * sizeof(Color8)) {
-            sprite->image_ = Image(w, h);
-            std::memcpy(sprite->image_.pixels.data(), cached->data(), cached->size());
+        sprite->width_ = w;
+        sprite->height_ = h;
+        if (Renderer::get().isReady() && !Renderer::get().drawsPixels()) {
+            // Nothing will draw it: the pixels are made only if something asks for them.
+            sprite->deferredSvg_ = std::move(bytes);
         } else {
-            surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            std::string why;
+            sprite->image_ = rasteriseSvg(bytes, w, h, why);
+            if (sprite->image_.empty()) {
+                SDL_RWclose(rw);
+                return fail("cannot decode sprite " + full.string() + ": " + why);
+            }
         }
     } else {
         surface = IMG_Load_RW(rw, 0);
@@ -131,17 +162,13 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
         }
     }
     SDL_RWclose(rw);
-    if (sprite->image_.empty()) {
+    if (ext != ".svg") {
         if (!surface) return fail("cannot decode sprite " + full.string() + ": " + SDL_GetError());
         sprite->image_ = imageFromSurface(surface);
         SDL_FreeSurface(surface);
         if (sprite->image_.empty()) return fail("cannot convert sprite " + full.string());
-        if (!cacheSource.empty()) {
-            const auto& px = sprite->image_.pixels;
-            DiskCache::store("svg", cacheSource,
-                             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(px.data()),
-                                                      px.size() * sizeof(Color8)));
-        }
+        sprite->width_ = sprite->image_.width;
+        sprite->height_ = sprite->image_.height;
     }
     sprite->ppu_ = ppu;
     sprite->pivot_ = pivot.x < 0 ? Vec2{0.5f, 0.5f} : pivot;
@@ -151,6 +178,8 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
 
 std::shared_ptr<Sprite> Sprite::fromImage(Image image, float pixelsPerUnit, Vec2 pivot, std::string name) {
     auto sprite = std::shared_ptr<Sprite>(new Sprite());
+    sprite->width_ = image.width;
+    sprite->height_ = image.height;
     sprite->image_ = std::move(image);
     sprite->ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
     sprite->pivot_ = pivot;
@@ -160,9 +189,20 @@ std::shared_ptr<Sprite> Sprite::fromImage(Image image, float pixelsPerUnit, Vec2
 
 void Sprite::clearCache() { cache().clear(); }
 
+const Image& Sprite::pixels() const {
+    if (!deferredSvg_.empty()) {
+        std::string why;
+        image_ = rasteriseSvg(deferredSvg_, width_, height_, why);
+        if (image_.empty()) log::warning("Sprite " + name_ + ": cannot draw the picture: " + why);
+        deferredSvg_.clear();
+        deferredSvg_.shrink_to_fit();
+    }
+    return image_;
+}
+
 const Texture* Sprite::texture() const {
     if (!texture_ || (texture_->sdl() == nullptr && Renderer::get().drawsPixels()))
-        texture_ = Renderer::get().createTexture(image_);
+        texture_ = Renderer::get().createTexture(pixels());
     return texture_.get();
 }
 

@@ -1,4 +1,5 @@
-// Rasterised SVGs come back from the disk cache as they were drawn, and an edited SVG is drawn anew.
+// When SVGs become pixels: on load when something draws (from the disk cache when a run before
+// made them, anew when the file changed), on first use when nothing draws.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/data/DiskCache.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/render/Sprite.hpp"
 
 using namespace engine;
@@ -37,4 +39,19 @@ TEST(SpriteDiskCache, EditedPicturesAreRasterisedAgain) {
     DiskCache::disable();
     Sprite::clearCache();
     std::filesystem::remove_all(dir);
+}
+
+TEST(SpriteRaster, WithoutPixelsToDrawTheyAreMadeOnFirstUse) {
+    ASSERT_TRUE(Renderer::get().init(RendererConfig{.backend = RenderBackend::Null}));
+    auto s = Sprite::load("sprites/test/quadrants.svg", SpriteOptions{.pixelHeight = 40});
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->width(), 40);
+    EXPECT_FLOAT_EQ(s->worldSize().y, 1.0f) << "sizes known before any pixel is made";
+    EXPECT_EQ(s->pixels().width, 40);
+    Color8 topLeft = s->pixels().at(5, 5);
+    EXPECT_GT(topLeft.r, 200);
+    EXPECT_LT(topLeft.g, 50);
+    s.reset();
+    Sprite::clearCache();
+    Renderer::get().shutdown();
 }
