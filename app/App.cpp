@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/Autopilot.hpp"
+#include "app/CacheSetup.hpp"
 #include "core/Const.hpp"
 #include "core/SceneFallback.hpp"
 #include "engine/core/Engine.hpp"
@@ -157,6 +158,7 @@ int run(const Options& o, const std::string& executable) {
 
     if (engine::Paths::ensure(engine::Paths::logPath()))
         engine::log::setFile((engine::Paths::logPath() / "riverbloom.log").string());
+    startDiskCache();
     uint32_t seed = o.seed ? *o.seed
                            : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::seed(seed);

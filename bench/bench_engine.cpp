@@ -7,6 +7,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/data/SceneLoader.hpp"
 
@@ -77,7 +78,11 @@ void BM_BuildFiveHundredObjectScene(benchmark::State& state) {
         std::string error;
         auto scene = buildScene(doc, "bench", "bench.json", error);
         benchmark::DoNotOptimize(scene);
-        for (Object* r : scene->rootObjects()) Object::DestroyImmediate(r);
+        auto roots = scene->rootObjects();
+        for (Object* r : roots) Object::DestroyImmediate(r);
+        // The frame loop compacts the destroyed components away; without it every repetition
+        // would walk the leftovers of all the ones before.
+        World::processDestroys();
     }
 }
 BENCHMARK(BM_BuildFiveHundredObjectScene)->Unit(benchmark::kMillisecond);

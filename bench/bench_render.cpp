@@ -1,7 +1,21 @@
 // Software rendering at 1280×720: the world layer (sprites with material
-// effects through a camera, with and without post effects).
+// effects through a camera, with and without post effects), and one frame of each
+// shipped level scene from "level1_part3" on, side by side with bare SDL copying the
+// same visible source rectangles ("vs_sdl" is the engine's time over bare SDL's).
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "app/App.hpp"
+#include "core/Const.hpp"
+#include "engine/data/Assets.hpp"
+#include "engine/data/Files.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Object.hpp"
@@ -92,5 +106,152 @@ void BM_World500SpritesBlurAndExposure(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_World500SpritesBlurAndExposure)->Unit(benchmark::kMillisecond);
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// What a frame of the scene costs when nothing but SDL does the work: every sprite the camera
+// sees, as its own texture, copied from the visible part of its picture to the visible part of
+// the frame. Rotated sprites are copied as their bounding boxes.
+class BareSdlFrame {
+public:
+    BareSdlFrame() {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        Camera* camera = Camera::main();
+        if (!camera || !renderer_) return;
+        WorldView view = camera->view();
+        Rect screen{0, 0, 1280, 720};
+        for (WorldRenderer* w : WorldRenderer::all()) {
+            auto* r = dynamic_cast<SpriteRenderer*>(w);
+            if (!r || !r->isActiveAndEnabled() || !r->sprite) continue;
+            Rect b = r->bounds();
+            Vec2 p0 = view.toPixels({b.x, b.yMax()}), p1 = view.toPixels({b.xMax(), b.y});
+            Rect dst = Rect::fromMinMax(p0, p1);
+            if (!dst.overlaps(screen)) continue;
+            Rect vis = Rect::fromMinMax({std::max(dst.x, 0.0f), std::max(dst.y, 0.0f)},
+                                        {std::min(dst.xMax(), 1280.0f), std::min(dst.yMax(), 720.0f)});
+            const Image& img = r->sprite->pixels();
+            float sx = float(img.width) / dst.width, sy = float(img.height) / dst.height;
+            SDL_Rect src{int((vis.x - dst.x) * sx), int((vis.y - dst.y) * sy), std::max(1, int(vis.width * sx)),
+                         std::max(1, int(vis.height * sy))};
+            // The engine keeps its textures as ARGB8888, the frame's own format.
+            std::vector<uint32_t> argb(img.pixels.size());
+            for (size_t i = 0; i < argb.size(); ++i) {
+                Color8 c = img.pixels[i];
+                argb[i] = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+            }
+            SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                               img.width, img.height);
+            SDL_UpdateTexture(t, nullptr, argb.data(), img.width * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            copies_.push_back({t, src, SDL_FRect{vis.x, vis.y, vis.width, vis.height}});
+        }
+    }
+    ~BareSdlFrame() {
+        for (Copy& c : copies_) SDL_DestroyTexture(c.texture);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    size_t copies() const { return copies_.size(); }
+    double medianMilliseconds(int runs) {
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            for (const Copy& c : copies_) SDL_RenderCopyF(renderer_, c.texture, &c.src, &c.dst);
+            SDL_RenderFlush(renderer_);
+            times.push_back(millisecondsSince(start));
+        }
+        return median(times);
+    }
+
+private:
+    struct Copy {
+        SDL_Texture* texture;
+        SDL_Rect src;
+        SDL_FRect dst;
+    };
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::vector<Copy> copies_;
+};
+
+void BM_LevelFrame(benchmark::State& state, const std::string& scene) {
+    static const bool registered = [] {
+        assets().setRoot(RB_SOURCE_ASSETS);
+        app::registerAll();
+        return true;
+    }();
+    // Whatever the scenes save goes to a folder of the bench's own, gone when it ends.
+    static const struct DataFolder {
+        std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("rb-bench-render-" + std::to_string(::getpid()));
+        DataFolder() {
+            std::filesystem::create_directories(dir);
+            Paths::init(dir.string());
+        }
+        ~DataFolder() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } data;
+    (void)registered;
+    Engine::reset();
+    Renderer::get().init(RendererConfig{});
+    Const::resetForTests();
+    Const::OnBeforeSceneLoadRuntimeMethod();
+    if (!SceneManager::LoadScene(scene, LoadSceneMode::Additive)) {
+        state.SkipWithError("scene does not load");
+        return;
+    }
+    // Let the scene settle (the camera finds the fish, the first animations run).
+    for (int i = 0; i < 30; ++i) Engine::frame(1.0f / 30);
+    BareSdlFrame bare;
+    bare.medianMilliseconds(5);
+    double reference = bare.medianMilliseconds(31);
+    std::vector<double> times;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        Renderer::get().beginFrame();
+        renderCameras();
+        Renderer::get().endFrame();
+        times.push_back(millisecondsSince(start));
+    }
+    double engineMs = median(times);
+    state.counters["median_ms"] = engineMs;
+    state.counters["sdl_ms"] = reference;
+    state.counters["vs_sdl"] = reference > 0 ? engineMs / reference : 0;
+    state.counters["sprites"] = double(bare.copies());
+    Engine::reset();
+    Sprite::clearCache();
+    Renderer::get().shutdown();
+}
+
+// "level1_part3" and every level scene after it that ships.
+const bool levelCases = [] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(RB_SOURCE_ASSETS) / "scenes")) {
+        std::string name = e.path().stem().string();
+        bool earlier = name.rfind("level1_part", 0) == 0 && name < "level1_part3";
+        if (e.path().extension() == ".json" && name.rfind("level", 0) == 0 && !earlier)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        benchmark::RegisterBenchmark(("BM_LevelFrame/" + name).c_str(), BM_LevelFrame, name)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    return true;
+}();
 
 }  // namespace

@@ -59,6 +59,8 @@ void addJsonLoader(std::shared_ptr<T> (*parse)(std::string_view, const std::stri
             return asset;
         },
         {std::move(extension)});
+    // Clips and compositions hold sprites: they go when no loaded scene uses them.
+    assets().setReleasable(std::type_index(typeid(T)));
 }
 
 }  // namespace

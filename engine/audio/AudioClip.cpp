@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/audio/Synth.hpp"
+#include "engine/data/DiskCache.hpp"
 
 namespace engine {
 
@@ -114,9 +115,21 @@ std::shared_ptr<AudioClip> AudioClip::fromPatch(const audio::Patch& patch, std::
 
 std::shared_ptr<AudioClip> AudioClip::fromPatchText(std::string_view text, std::string name,
                                                     std::string& error) {
+    // Rendering a piece of music takes a good part of a second; a run before this one may
+    // have done it already.
+    if (auto bytes = DiskCache::find("patch", text); bytes && bytes->size() % (2 * audio::kChannels) == 0) {
+        audio::Pcm pcm;
+        pcm.samples.resize(bytes->size() / 2);
+        std::memcpy(pcm.samples.data(), bytes->data(), bytes->size());
+        return std::make_shared<AudioClip>(std::move(name), std::move(pcm));
+    }
     auto patch = audio::parsePatch(text, name, error);
     if (!patch) return nullptr;
-    return fromPatch(*patch, std::move(name));
+    auto clip = fromPatch(*patch, std::move(name));
+    const auto& samples = clip->pcm().samples;
+    DiskCache::store("patch", text,
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(samples.data()), samples.size() * 2));
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file, std::string& error,

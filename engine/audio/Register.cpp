@@ -38,12 +38,14 @@ void registerAudioTypes() {
     r.add<AudioSource>("AudioSource", reflect);
     r.add<AudioListener>("AudioListener", reflect);
 
-    // Patches render here, once per path: the asset cache keeps the clip for the whole run.
+    // Patches render here, once per path (and once per build, with the disk cache on); a clip
+    // no loaded scene plays any more leaves memory with the scene.
     assets().addLoader<AudioClip>(
         [](const std::string& path, std::string& error) -> std::shared_ptr<AudioClip> {
             return AudioClip::loadFile(assets().resolve(path), error, path);
         },
         {".json", ".wav", ".ogg"});
+    assets().setReleasable(std::type_index(typeid(AudioClip)));
 
     // Real time, not scaled: a paused game (time scale 0) still hears its menu and music.
     Engine::addHook(FramePhase::BeginFrame, "audio.clock", [] { mixer().advance(Time::unscaledDeltaTime); });

@@ -128,6 +128,7 @@ Scene* SceneManager::install(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
             auto roots = s->rootObjects();
             for (Object* r : roots) World::destroyObjectNow(r);
         }
+        if (!old.empty() && onScenesUnloaded) onScenesUnloaded();
     }
     Scene* s = scene.get();
     mgr().scenes.push_back(std::move(scene));
@@ -192,6 +193,8 @@ void SceneManager::UnloadScene(Scene* scene) {
     if (mgr().active == scene) mgr().active = scenes.empty() ? nullptr : scenes.front().get();
     auto roots = owned->rootObjects();
     for (Object* r : roots) World::destroyObjectNow(r);
+    owned.reset();
+    if (onScenesUnloaded) onScenesUnloaded();
 }
 
 void SceneManager::process() {

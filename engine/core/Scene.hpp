@@ -108,6 +108,8 @@ public:
     /// Called after a scene has been activated.
     static int addSceneLoaded(std::function<void(Scene&)> fn);
     static void removeSceneLoaded(int id);
+    /// Called after a scene's objects are gone (an unload, or a single load replacing scenes).
+    static inline std::function<void()> onScenesUnloaded;
     /// Called when a load asks for a scene that does not exist.
     static inline std::function<void(const std::string&)> onMissingScene;
     /// Called when a scene exists but its data is refused (with the loader's reason).

@@ -69,12 +69,17 @@ void World::add(Component& c) {
 }
 
 void World::remove(Component& c) {
-    for (Entry& e : state().entries)
-        if (e.component == &c) {
-            e.component = nullptr;
-            state().dirty = true;
-            return;
-        }
+    // Entries are sorted by (order, serial): unloading a scene removes thousands at once.
+    auto& entries = state().entries;
+    Entry key{&c, 0, 0, c.executionOrder(), c.creationSerial()};
+    auto it = std::lower_bound(entries.begin(), entries.end(), key, [](const Entry& a, const Entry& b) {
+        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+    });
+    if (it == entries.end() || it->component != &c)
+        it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.component == &c; });
+    if (it == entries.end()) return;
+    it->component = nullptr;
+    state().dirty = true;
 }
 
 void World::runPendingStarts() {

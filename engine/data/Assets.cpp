@@ -82,6 +82,21 @@ bool Assets::checkDataPath(const std::string& path, std::string& error) {
     return true;
 }
 
+void Assets::releaseUnused() {
+    // A released composition lets go of its sprites, which the next pass then finds unused.
+    for (bool freed = true; freed;) {
+        freed = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (releasable_.count(it->first.first) != 0 && it->second.use_count() == 1) {
+                it = cache_.erase(it);
+                freed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 std::shared_ptr<void> Assets::resourceRaw(std::type_index type, const std::string& name, std::string* error) {
     auto lit = loaders_.find(type);
     std::string err;

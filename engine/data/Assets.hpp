@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -69,6 +70,11 @@ public:
     }
 
     void clearCache() { cache_.clear(); }
+    /// Assets of this type leave the cache once nothing else holds them (see releaseUnused).
+    void setReleasable(std::type_index type) { releasable_.insert(type); }
+    /// Drops cached assets of releasable types that only the cache still holds (after a scene
+    /// unloads), including ones that were held only by other released assets.
+    void releaseUnused();
 
 private:
     struct Loader {
@@ -78,6 +84,7 @@ private:
     std::filesystem::path root_;
     std::map<std::type_index, Loader> loaders_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+    std::set<std::type_index> releasable_;
 };
 
 Assets& assets();

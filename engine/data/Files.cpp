@@ -94,7 +94,7 @@ namespace engine {
 namespace {
 
 struct PathState {
-    std::filesystem::path data, config, logs;
+    std::filesystem::path data, config, logs, cache;
     bool initialised = false;
 };
 
@@ -118,7 +118,9 @@ void Paths::init(const std::string& dataDir) {
         if (const char* env = std::getenv("RIVERBLOOM_DATA_DIR"); env && *env) dir = env;
     if (!dir.empty()) {
         p.data = p.config = p.logs = std::filesystem::absolute(dir);
+        p.cache = p.data / "cache";
     } else {
+        p.cache = xdg("XDG_CACHE_HOME", ".cache");
         p.data = xdg("XDG_DATA_HOME", ".local/share");
         p.config = xdg("XDG_CONFIG_HOME", ".config");
         p.logs = xdg("XDG_STATE_HOME", ".local/state");
@@ -139,6 +141,11 @@ std::filesystem::path Paths::configPath() {
 std::filesystem::path Paths::logPath() {
     if (!paths().initialised) init();
     return paths().logs;
+}
+
+std::filesystem::path Paths::cachePath() {
+    if (!paths().initialised) init();
+    return paths().cache;
 }
 
 std::filesystem::path Paths::streamingAssetsPath() { return assets().root() / "streaming"; }

@@ -34,6 +34,9 @@ public:
     static std::filesystem::path configPath();
     /// Logs.
     static std::filesystem::path logPath();
+    /// Files the game can make again (rendered sounds, rasterised pictures):
+    /// $XDG_CACHE_HOME/riverbloom, or a "cache" folder inside the one data folder.
+    static std::filesystem::path cachePath();
     /// assets/streaming/ of the assets folder.
     static std::filesystem::path streamingAssetsPath();
     /// Creates a folder (and parents) if missing; false with a log line when it cannot.

@@ -497,6 +497,8 @@ Object* instantiate(const Object& original, Transform* parent, std::optional<Vec
 }
 
 void installDataLayer() {
+    // What an unloaded scene alone used (its sprites above all) is freed with it.
+    SceneManager::onScenesUnloaded = [] { assets().releaseUnused(); };
     SceneManager::setLoader([](const std::string& name, std::string& error) { return loadSceneFile(name, error); },
                             [](const std::string& name) {
                                 return name.find('/') == std::string::npos && name.find("..") == std::string::npos &&

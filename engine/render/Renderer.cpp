@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "engine/core/Log.hpp"
+#include "engine/render/PngWriter.hpp"
 
 namespace engine {
 
@@ -389,10 +390,36 @@ void Renderer::drawImage(const Texture* texture, Rect dst, Rect uv, Color tint, 
     SDL_Rect s{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)), int(std::lround(uv.width * tw)),
                int(std::lround(uv.height * th))};
     if (s.w <= 0 || s.h <= 0) return;
+    if (clipToTarget_ && !clipCopy(s, d)) return;
     applyBlend(t, blend);
     SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
     SDL_SetTextureAlphaMod(t, to8(tint.a));
     SDL_RenderCopyF(renderer_, t, &s, &d);
+}
+
+bool Renderer::clipCopy(SDL_Rect& src, SDL_FRect& dst) const {
+    // A scaled copy reaching outside the target goes through a temporary surface the size of
+    // the whole destination (a level-wide backdrop: hundreds of megabytes per draw). Only the
+    // source pixels that land on the target are submitted, with one spare source pixel each
+    // side so the filtering at the edge still sees its neighbours. A copy inside the target
+    // is left whole: SDL cuts it to the clip itself, without a temporary.
+    Vec2 size = targetSize();
+    float a0x = 0, a0y = 0, a1x = size.x, a1y = size.y;
+    auto axis = [](int& s0, int& sw, float& d0, float& dw, float lo, float hi) {
+        float d1 = d0 + dw;
+        if (d1 <= lo || d0 >= hi) return false;
+        if (d0 >= lo && d1 <= hi) return true;
+        float scale = dw / float(sw);  // destination pixels per source pixel
+        int first = std::max(0, int(std::floor((std::max(d0, lo) - d0) / scale)) - 1);
+        int last = std::min(sw, int(std::ceil((std::min(d1, hi) - d0) / scale)) + 1);
+        if (last <= first) return false;
+        d0 += float(first) * scale;
+        dw = float(last - first) * scale;
+        s0 += first;
+        sw = last - first;
+        return true;
+    };
+    return axis(src.x, src.w, dst.x, dst.w, a0x, a1x) && axis(src.y, src.h, dst.y, dst.h, a0y, a1y);
 }
 
 void Renderer::fillRect(Rect dst, Color color, BlendMode blend) { drawImage(nullptr, dst, {}, color, blend); }
@@ -500,11 +527,9 @@ Image Renderer::readPixels() const {
 bool Renderer::savePNG(const std::filesystem::path& file) const {
     Image img = readPixels();
     if (img.empty()) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height, 32,
-                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
-    if (!ok) log::error("Renderer: cannot write " + file.string() + ": " + SDL_GetError());
-    if (s) SDL_FreeSurface(s);
+    std::string error;
+    bool ok = writePng(img, file, error);
+    if (!ok) log::error("Renderer: cannot write " + file.string() + ": " + error);
     return ok;
 }
 

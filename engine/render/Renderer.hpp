@@ -22,6 +22,8 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 union SDL_Event;
 
 namespace engine {
@@ -211,6 +213,10 @@ public:
     /// Frames finished since init.
     int frameIndex() const { return frameIndex_; }
 
+    /// Textured copies are cut to what lands inside the target (on by default;
+    /// off only to compare against the uncut drawing).
+    void setClipToTarget(bool on) { clipToTarget_ = on; }
+
     /// The part of a triangle inside r (draw pixels), as a list of triangles.
     static std::vector<Vertex> clipTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Rect& r);
 
@@ -218,6 +224,7 @@ private:
     Renderer() = default;
     TexturePtr wrap(SDL_Texture* texture, int w, int h, bool target);
     void applyBlend(SDL_Texture* texture, BlendMode blend) const;
+    bool clipCopy(SDL_Rect& src, SDL_FRect& dst) const;
     void resizeFrame();
     void writeAutoScreenshot();
 
@@ -229,6 +236,7 @@ private:
     TexturePtr frame_;                // window backend's frame (letterboxed on present)
     TexturePtr target_;
     std::optional<Rect> clip_;
+    bool clipToTarget_ = true;
     int frameW_ = 1280, frameH_ = 720;
     bool fullscreen_ = false;
     uint32_t generation_ = 1;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
+#include "engine/data/DiskCache.hpp"
 #include "engine/render/SvgInfo.hpp"
 
 namespace engine {
@@ -29,8 +30,10 @@ struct CacheKey {
     }
 };
 
-std::map<CacheKey, std::shared_ptr<Sprite>>& cache() {
-    static std::map<CacheKey, std::shared_ptr<Sprite>> c;
+// Shares a sprite between its users without keeping it alive: the asset cache and the scenes
+// decide how long pixels stay in memory.
+std::map<CacheKey, std::weak_ptr<Sprite>>& cache() {
+    static std::map<CacheKey, std::weak_ptr<Sprite>> c;
     return c;
 }
 
@@ -56,6 +59,34 @@ bool readFile(const std::filesystem::path& file, std::string& out) {
     return true;
 }
 
+// Rasterising a level-wide picture takes longer than a frame; a run before may have done it.
+Image rasteriseSvg(const std::string& bytes, int w, int h, std::string& why) {
+    std::string cacheSource = bytes + "\n@" + std::to_string(w) + "x" + std::to_string(h);
+    if (auto cached = DiskCache::find("svg", cacheSource);
+        cached && cached->size() == size_t(w) * size_t(h) * sizeof(Color8)) {
+        Image img(w, h);
+        std::memcpy(img.pixels.data(), cached->data(), cached->size());
+        return img;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) {
+        why = SDL_GetError();
+        return {};
+    }
+    Image img = imageFromSurface(surface);
+    SDL_FreeSurface(surface);
+    if (img.empty()) {
+        why = "cannot convert the picture";
+        return img;
+    }
+    DiskCache::store("svg", cacheSource,
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(img.pixels.data()),
+                                              img.pixels.size() * sizeof(Color8)));
+    return img;
+}
+
 std::filesystem::path spriteAssetRoot() {
     const std::filesystem::path& root = assets().root();
     return root.empty() ? std::filesystem::path(RB_SOURCE_ASSETS) : root;
@@ -72,7 +103,10 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
     CacheKey key{file.generic_string(),
                  options.pixelHeight > 0 ? options.pixelHeight : -int(rasterScale_ * 1000),
                  options.pixelsPerUnit, options.pivot};
-    if (auto it = cache().find(key); it != cache().end()) return it->second;
+    if (auto it = cache().find(key); it != cache().end()) {
+        if (auto alive = it->second.lock()) return alive;
+    }
+    std::erase_if(cache(), [](const auto& entry) { return entry.second.expired(); });
 
     std::filesystem::path full = file.is_absolute() ? file : spriteAssetRoot() / file;
     std::string bytes;
@@ -98,9 +132,21 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
         float scale = options.pixelHeight > 0 ? float(options.pixelHeight) / info.height : rasterScale_;
         int w = std::max(1, int(std::lround(info.width * scale)));
         int h = std::max(1, int(std::lround(info.height * scale)));
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
         // World size follows the file's own size whatever the raster resolution.
         ppu *= scale;
+        sprite->width_ = w;
+        sprite->height_ = h;
+        if (Renderer::get().isReady() && !Renderer::get().drawsPixels()) {
+            // Nothing will draw it: the pixels are made only if something asks for them.
+            sprite->deferredSvg_ = std::move(bytes);
+        } else {
+            std::string why;
+            sprite->image_ = rasteriseSvg(bytes, w, h, why);
+            if (sprite->image_.empty()) {
+                SDL_RWclose(rw);
+                return fail("cannot decode sprite " + full.string() + ": " + why);
+            }
+        }
     } else {
         surface = IMG_Load_RW(rw, 0);
         if (surface && options.pixelHeight > 0 && options.pixelHeight != surface->h) {
@@ -116,10 +162,14 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
         }
     }
     SDL_RWclose(rw);
-    if (!surface) return fail("cannot decode sprite " + full.string() + ": " + SDL_GetError());
-    sprite->image_ = imageFromSurface(surface);
-    SDL_FreeSurface(surface);
-    if (sprite->image_.empty()) return fail("cannot convert sprite " + full.string());
+    if (ext != ".svg") {
+        if (!surface) return fail("cannot decode sprite " + full.string() + ": " + SDL_GetError());
+        sprite->image_ = imageFromSurface(surface);
+        SDL_FreeSurface(surface);
+        if (sprite->image_.empty()) return fail("cannot convert sprite " + full.string());
+        sprite->width_ = sprite->image_.width;
+        sprite->height_ = sprite->image_.height;
+    }
     sprite->ppu_ = ppu;
     sprite->pivot_ = pivot.x < 0 ? Vec2{0.5f, 0.5f} : pivot;
     cache()[key] = sprite;
@@ -128,6 +178,8 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
 
 std::shared_ptr<Sprite> Sprite::fromImage(Image image, float pixelsPerUnit, Vec2 pivot, std::string name) {
     auto sprite = std::shared_ptr<Sprite>(new Sprite());
+    sprite->width_ = image.width;
+    sprite->height_ = image.height;
     sprite->image_ = std::move(image);
     sprite->ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
     sprite->pivot_ = pivot;
@@ -137,9 +189,20 @@ std::shared_ptr<Sprite> Sprite::fromImage(Image image, float pixelsPerUnit, Vec2
 
 void Sprite::clearCache() { cache().clear(); }
 
+const Image& Sprite::pixels() const {
+    if (!deferredSvg_.empty()) {
+        std::string why;
+        image_ = rasteriseSvg(deferredSvg_, width_, height_, why);
+        if (image_.empty()) log::warning("Sprite " + name_ + ": cannot draw the picture: " + why);
+        deferredSvg_.clear();
+        deferredSvg_.shrink_to_fit();
+    }
+    return image_;
+}
+
 const Texture* Sprite::texture() const {
     if (!texture_ || (texture_->sdl() == nullptr && Renderer::get().drawsPixels()))
-        texture_ = Renderer::get().createTexture(image_);
+        texture_ = Renderer::get().createTexture(pixels());
     return texture_.get();
 }
 
@@ -147,6 +210,7 @@ void registerSpriteLoader() {
     assets().addLoader<Sprite>(
         [](const std::string& path, std::string& error) { return Sprite::load(path, {}, &error); },
         {".svg", ".png"});
+    assets().setReleasable(std::type_index(typeid(Sprite)));
 }
 
 }  // namespace engine

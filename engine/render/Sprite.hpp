@@ -39,19 +39,21 @@ public:
 
     const std::string& name() const { return name_; }
     /// Size in pixels.
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     float pixelsPerUnit() const { return ppu_; }
     /// 0..1 of the picture, (0, 0) bottom-left.
     Vec2 pivot() const { return pivot_; }
     /// Size in world units.
-    Vec2 worldSize() const { return {float(image_.width) / ppu_, float(image_.height) / ppu_}; }
+    Vec2 worldSize() const { return {float(width_) / ppu_, float(height_) / ppu_}; }
     /// Local rectangle in world units around the pivot (x, y = bottom-left).
     Rect localBounds() const {
         Vec2 s = worldSize();
         return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
     }
-    const Image& pixels() const { return image_; }
+    /// The RGBA pixels. A sprite loaded while nothing draws (headless without pictures) makes
+    /// them on the first call.
+    const Image& pixels() const;
     /// The GPU copy, uploaded on first use and again after a renderer restart.
     const Texture* texture() const;
 
@@ -60,7 +62,7 @@ public:
     const Texture* variant(const std::string& key, Build&& build) const {
         auto& slot = variants_[key];
         if (!slot || (slot->sdl() == nullptr && Renderer::get().drawsPixels())) {
-            Image img = build(image_);
+            Image img = build(pixels());
             slot = Renderer::get().createTexture(img);
         }
         return slot.get();
@@ -71,7 +73,9 @@ private:
     Sprite() = default;
     static inline float rasterScale_ = 1;
     std::string name_;
-    Image image_;
+    mutable Image image_;
+    mutable std::string deferredSvg_;  // the SVG text until its pixels are first needed
+    int width_ = 0, height_ = 0;
     float ppu_ = 100;
     Vec2 pivot_{0.5f, 0.5f};
     mutable TexturePtr texture_;

@@ -40,6 +40,7 @@ void registerVideoTypes() {
             return movie;
         },
         {".movie.json"});
+    assets().setReleasable(std::type_index(typeid(Movie)));
     // After the world, before the canvases that may show the movie on a RawImage.
     Engine::addHook(
         FramePhase::Render, "video.players", [] { VideoPlayer::renderAll(); }, hook_priority::kMovies);
