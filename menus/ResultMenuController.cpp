@@ -80,7 +80,7 @@ void ResultMenuController::Awake() {
                 .setUpdate(true)
                 .setLink([s] { return static_cast<bool>(s); });
         }
-    engine::Time::timeScale = 0;
+    Const::setTimeScale(0);
 
     const int32_t level = GameSaveData::current.currentLevelNumber;
     for (int k = 0; k < 4 && k < static_cast<int>(puzzles.size()); ++k) {
@@ -167,7 +167,7 @@ void ResultMenuController::Update() {
 }
 
 void ResultMenuController::confirm() {
-    engine::Time::timeScale = 1;
+    Const::setTimeScale(1);
     if (nextSceneName == "level9") unlockLastLevel();
     if (schemePushed_) {
         MenuInput::inst().popTouchScheme(TouchScheme::Simple);
