@@ -1,4 +1,5 @@
 #include "app/Autopilot.hpp"
+#include "app/AutopilotDanger.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,7 @@ void Autopilot::sceneLoaded(const std::string& name) {
     grid_ = NavGrid();
     path_.clear();
     followers_ = blossoms_ = triggered_ = collected_ = 0;
+    autopilot_danger::reset();
     resultSeen_ = false;
     progress("entered scene " + name);
 }
@@ -120,7 +122,7 @@ void Autopilot::buildGrid() {
     grid_.build(*area, kCell, [](Vec2 p) {
         for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(p, kFishRadius))
             if (c && isSolid(*c)) return true;
-        return false;
+        return autopilot_danger::blocks(p);
     });
     replanAt_ = 0;
 }
@@ -163,6 +165,9 @@ bool Autopilot::steerTo(Vec2 target, float radius, const std::string& goal) {
         auto path = grid_.findPath(from, target);
         if (path) {
             path_ = *path;
+        } else if (auto towards = autopilot_danger::pathTowards(grid_, from, target)) {
+            path_ = *towards;
+            goal_ = goal + " (waiting where the way is shut)";
         } else {
             path_ = {target};
             goal_ = goal + " (no path found; heading straight)";
@@ -173,7 +178,7 @@ bool Autopilot::steerTo(Vec2 target, float radius, const std::string& goal) {
     Vec2 dir = (next - from).normalized();
     // Ease off close to the goal so the fish does not overshoot it.
     float strength = std::clamp(d / 1.5f, 0.45f, 1.0f);
-    stick(dir * strength);
+    stick(autopilot_danger::adjust(from, dir) * strength);
     return false;
 }
 
@@ -320,6 +325,7 @@ void Autopilot::tick() {
     else if (scene_ == "Logo0")
         stick({});
     else {
+        autopilot_danger::observe();
         playLevel();
         watchProgress();
     }

@@ -1,5 +1,6 @@
 #include "app/App.hpp"
 #include "app/SelfTest.hpp"
+#include "app/ShowcaseTimeline.hpp"
 #include "core/Register.hpp"
 #include "engine/anim/Register.hpp"
 #include "engine/audio/Register.hpp"
@@ -43,6 +44,7 @@ void registerAll() {
     engine::registerAnimTypes();
     engine::registerVideoTypes();
     registerSelfTestTypes();
+    registerShowcaseTypes();
     registerCoreTypes();
     registerInputGameTypes();
     registerWorldTypes();

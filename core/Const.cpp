@@ -59,16 +59,18 @@ const std::map<int32_t, std::string> Const::GameStoryText = {
     {8, "星海湖"},
 };
 
-namespace {
-
-// The physics keeps 60 steps per scaled second whatever the time scale.
-void setTimeScale(float value) {
+// The physics keeps 60 steps per scaled second whatever the time scale. A stopped clock
+// (pause, result screen) stops the physics by itself; the step keeps its last length for
+// the screens that pace themselves by it.
+void Const::setTimeScale(float value) {
     engine::Time::timeScale = value;
-    engine::Time::fixedDeltaTime = value / 60.0f;
+    if (value > 0) engine::Time::fixedDeltaTime = value / 60.0f;
 }
 
+namespace {
+
 engine::Tween timeScaleTween(float duration, float speed) {
-    return engine::tween::to([] { return engine::Time::timeScale; }, setTimeScale, speed, duration)
+    return engine::tween::to([] { return engine::Time::timeScale; }, Const::setTimeScale, speed, duration)
         .setEase(engine::Ease::InOutSine)
         .setUpdate(true);
 }
@@ -93,7 +95,8 @@ void Const::pauseSlow(bool isPause) {
 
 void Const::slowDown(float duration, float speed, bool /*showMask*/) {
     ++slowCount;
-    if (slowCount > 1) slowTween.kill();
+    // Always the newest moment drives time: a speed-up still easing back to 1 must not outlive it.
+    slowTween.kill();
     slowTween = timeScaleTween(duration, speed);
 }
 
@@ -103,6 +106,13 @@ void Const::speedUp(float duration, float speed) {
     slowTween.kill();
     slowTween = timeScaleTween(duration, speed);
     slowCount = 0;
+}
+
+void Const::endSlowMoments() {
+    slowTween.kill();
+    slowTween = {};
+    slowCount = 0;
+    setTimeScale(1);
 }
 
 namespace {
@@ -161,7 +171,7 @@ void Const::loadNextScene(const std::string& name, bool isBlur) {
         if (platform.userInitialise) platform.userInitialise(props);
         if (platform.userUpdate) platform.userUpdate(props);
     }
-    engine::Time::timeScale = 1;
+    setTimeScale(1);
 
     if (engine::Camera* cam = engine::Camera::main())
         if (stopInputPump) stopInputPump(cam->gameObject());

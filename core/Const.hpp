@@ -63,6 +63,10 @@ struct Const {
     static void slowDown(float duration, float speed, bool showMask = false);
     /// Closes one; time returns to `speed` once no moment is open.
     static void speedUp(float duration, float speed);
+    /// Closes every open moment at once and puts time and the physics step back to normal (scene changes).
+    static void endSlowMoments();
+    /// The one way to set the time scale: the physics step follows it (scale / 60 s).
+    static void setTimeScale(float value);
     /// The depth-of-field effect of the main camera's post volume, or null.
     static engine::DepthOfField* GetBlur();
     static void GoBlur(float duration);

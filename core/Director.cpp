@@ -54,7 +54,7 @@ engine::Routine Director::switchTo(std::string next) {
         engine::tween::killById(-1);
         engine::SceneManager::UnloadSceneAsync(old);
         if (hadSplash && next == "LogoScene") engine::assets().clearCache();
-        Const::speedUp(0, 1);
+        Const::endSlowMoments();
     }
     co_await engine::endOfFrame();
 

@@ -6,6 +6,10 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/render/Light2D.hpp"
+#include "fish/BlackFishController.hpp"
+#include "fish/BlackGeneratorController.hpp"
+#include "fish/EnemyController.hpp"
 #include "fish/FishAnimation.hpp"
 #include "fish/FishBase.hpp"
 #include "fish/FishController.hpp"
@@ -19,6 +23,7 @@
 #include "fish/SmallFishController.hpp"
 #include "fish/WaterTrailController.hpp"
 #include "fish/followBody.hpp"
+#include "level/GamePlay.hpp"
 #include "world/FlowerController.hpp"
 
 using engine::TypeBuilder;
@@ -107,6 +112,40 @@ void reflectOthers(TypeBuilder<FishOthersController>& t) {
     t.field("otherFishes", &FishOthersController::otherFishes);
 }
 
+void reflectBlackFish(TypeBuilder<BlackFishController>& t) {
+    t.field("light2d", &BlackFishController::light2d)
+        .field("destinationType", &BlackFishController::destinationType)
+        .field("detectorLength", &BlackFishController::detectorLength)
+        .field("dodgeDurationVal", &BlackFishController::dodgeDurationVal)
+        .field("destPoint", &BlackFishController::destPoint)
+        .field("gameplay", &BlackFishController::gameplay)
+        .field("eyeSightColor", &BlackFishController::eyeSightColor)
+        .field("turnSpeed", &BlackFishController::turnSpeed)
+        .field("blackToWhiteParticle", &BlackFishController::blackToWhiteParticle)
+        .field("audioClips", &BlackFishController::audioClips)
+        .field("destinationArray", &BlackFishController::destinationArray)
+        .field("isLevel7part3", &BlackFishController::isLevel7part3)
+        .field("moveToForce", &BlackFishController::moveToForce)
+        .field("blackFishBody", &BlackFishController::blackFishBody)
+        .field("isSmallWhite", &BlackFishController::isSmallWhite)
+        .field("isBigWhite", &BlackFishController::isBigWhite)
+        .field("patrolIndex", &BlackFishController::patrolIndex)
+        .field("shadow2D", &BlackFishController::shadow2D)
+        .field("shadow3D", &BlackFishController::shadow3D);
+    t.method("becomeSmallWhite", &BlackFishController::becomeSmallWhite)
+        .method("TestAttack", &BlackFishController::TestAttack)
+        .method("finishAttack", &BlackFishController::finishAttack);
+    t.single();
+}
+
+void reflectGenerator(TypeBuilder<BlackGeneratorController>& t) {
+    t.field("blackFish", &BlackGeneratorController::blackFish)
+        .field("blackFishShadow", &BlackGeneratorController::blackFishShadow)
+        .field("deadCounter", &BlackGeneratorController::deadCounter)
+        .field("deadLimit", &BlackGeneratorController::deadLimit)
+        .method("createBlackFish", &BlackGeneratorController::createBlackFish);
+}
+
 }  // namespace
 
 void registerFishTypes() {
@@ -124,4 +163,7 @@ void registerFishTypes() {
     types.add<followBody>("followBody");
     types.add<FishSwimController>("FishSwimController", reflectSwim);
     types.add<FishOthersController>("FishOthersController", reflectOthers);
+    types.add<BlackFishController>("BlackFishController", reflectBlackFish);
+    types.add<BlackGeneratorController>("BlackGeneratorController", reflectGenerator);
+    types.add<EnemyController>("EnemyController");
 }

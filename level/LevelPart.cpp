@@ -20,6 +20,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "fish/BlackFishController.hpp"
 #include "fish/FishController.hpp"
 #include "fish/GuideArrowController.hpp"
 #include "fish/SmallFishController.hpp"
@@ -27,6 +28,7 @@
 #include "level/CameraController.hpp"
 #include "level/GamePlay.hpp"
 #include "world/FlowerController.hpp"
+#include "world/GameEvents.hpp"
 
 using engine::Object;
 using engine::Sequence;
@@ -418,20 +420,9 @@ Tween LevelPart::SetBlackFish(const std::string& shouhu) {
         Object* fish = p ? p->blackFish.get() : nullptr;
         if (!fish) return;
         if (Transform* parent = fish->transform().parent()) parent->gameObject().SetActive(true);
-        // The black fish belongs to a later layer; its destination is written through its
-        // registered field so this step works whatever the field's reference kind.
-        const engine::TypeInfo* type = engine::types().find("BlackFishController");
-        const engine::FieldInfo* field = type ? type->findField("destPoint") : nullptr;
         Object* point = Object::Find(shouhu);
-        if (!field || !point) return;
-        for (const auto& c : fish->components()) {
-            void* controller = type->cast(c.get());
-            if (!controller) continue;
-            engine::LoadContext ctx;
-            ctx.resolver = [point](const std::string&) { return point; };
-            field->read(controller, engine::json(point->transform().path()), ctx, "destPoint");
-            for (auto& fix : ctx.fixups) fix();
-        }
+        if (auto* controller = fish->GetComponent<BlackFishController>(); controller && point)
+            controller->destPoint = point;
     });
 }
 
@@ -547,7 +538,7 @@ void LevelPart::buildGateTour(const std::string& marker, const std::string& subt
         .append(MoveZoom(marker, kTourSeconds, 0))
         .appendCallback([subtitle] {
             Const::setSubtitle(subtitle);
-            if (openLevelGate) openLevelGate();
+            GameEvents::openCurrent();
         })
         .appendInterval(6)
         .append(BackToMainFish())

@@ -96,8 +96,6 @@ public:
     FishController* mainFishController() const;
     /// A flower counts as blossomed while its animator is active, enabled and reports "isBlossom".
     static bool flowerBlossomed(const engine::Object* flower);
-    /// The gate event hub opens the level's gate; without it the step does nothing.
-    static inline std::function<void()> openLevelGate;
     /// The controls panel: "caozuo" under the main camera, or null.
     engine::Animator* controlsPanel() const;
     /// Every text the parts show from code (subtitles, talk lines): each is a translation key.

@@ -39,14 +39,14 @@ void AboutMenuController::Start() {
 void AboutMenuController::Update() {
     if (isClose) return;
     MenuInput& input = MenuInput::inst();
-    engine::Time::timeScale = std::min(std::fabs(input.xAxis), 1.0f) + 1;
+    Const::setTimeScale(std::min(std::fabs(input.xAxis), 1.0f) + 1);
     InputType key = input.GetInput(0);
     if (key == InputType::button0Down || key == InputType::button1Down) leave();
 }
 
 void AboutMenuController::leave() {
     Const::fadeOutMusic();
-    engine::Time::timeScale = 1;
+    Const::setTimeScale(1);
     Const::loadNextScene("LevelSelectScene2", true);
     isClose = true;
 }

@@ -115,7 +115,7 @@ void MenuConfirmController::confirm() {
     // A blossom cut short by the pause would otherwise leave flowers locked in the next scene.
     Const::canBlossomFlower = true;
     if (Object* row = mainMenu.get()) row->SetActive(false);
-    engine::Time::timeScale = 1;
+    Const::setTimeScale(1);
     Const::fadeOutMusic();
     Const::loadNextScene(scene, true);
 }

@@ -87,7 +87,7 @@ void PauseController::setPause(bool isPause) {
         if (subtitle) subtitle->SetActive(false);
         if (Object* panel = pauseMenu.get()) panel->SetActive(true);
         showButton(false);
-        engine::Time::timeScale = 0;
+        Const::setTimeScale(0);
         return;
     }
     Const::gameState = currentState;
@@ -101,7 +101,7 @@ void PauseController::setPause(bool isPause) {
     if (subtitle) subtitle->SetActive(true);
     if (Object* panel = pauseMenu.get()) panel->SetActive(false);
     showButton(true);
-    engine::Time::timeScale = 1;
+    Const::setTimeScale(1);
 }
 
 void PauseController::showButton(bool show) {

@@ -75,7 +75,7 @@ void ResultMenuController::Awake() {
     if (Object* bgm = Object::Find("BGM"))
         if (auto* source = bgm->GetComponent<engine::AudioSource>())
             engine::tween::volume(*source, 0.0f, kMusicFade).setUpdate(true);
-    engine::Time::timeScale = 0;
+    Const::setTimeScale(0);
 
     const int32_t level = GameSaveData::current.currentLevelNumber;
     for (int k = 0; k < 4 && k < static_cast<int>(puzzles.size()); ++k) {
@@ -162,7 +162,7 @@ void ResultMenuController::Update() {
 }
 
 void ResultMenuController::confirm() {
-    engine::Time::timeScale = 1;
+    Const::setTimeScale(1);
     if (nextSceneName == "level9") unlockLastLevel();
     if (schemePushed_) {
         MenuInput::inst().popTouchScheme(TouchScheme::Simple);

@@ -103,8 +103,7 @@ void FlowerController::Update() {
                 // The world slows down as the fish comes close to a flower it can open.
                 if (Const::slowCount <= 0 && !blossomed && Const::gameState != gsPause) {
                     float scale = std::clamp(d / sensor, kMinTimeScale, 1.0f);
-                    engine::Time::timeScale = scale;
-                    engine::Time::fixedDeltaTime = scale / 60.0f;
+                    Const::setTimeScale(scale);
                 }
                 if (openTouchAnim && buttonState(openTouchAnim) == 0) {
                     openTouchAnim->SetInteger("ButtonState", 1);

@@ -2,6 +2,9 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "fish/BlackFishController.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/ui/Image.hpp"
 #include "fish/SmallFishController.hpp"
@@ -12,14 +15,25 @@
 #include "world/FlowerFragmentController.hpp"
 #include "world/FlowerWhiteLightCtrl.hpp"
 #include "world/FlyBeansController.hpp"
+#include "world/GameEvents.hpp"
 #include "world/Level4DropFishTrigger.hpp"
 #include "world/Level5Trigger2Controller.hpp"
 #include "world/Level5TriggerController.hpp"
 #include "world/Level7Part2TimerController.hpp"
+#include "world/Level8WhiteGuide.hpp"
+#include "world/LightFireController.hpp"
 #include "world/LevelPassController.hpp"
 #include "world/LevelTriggerController.hpp"
+#include "world/OpenGateController.hpp"
+#include "world/OpenGekoGateController.hpp"
+#include "world/OpenIronGateController.hpp"
 #include "world/OpenTouchController.hpp"
 #include "world/StarAndPuzzle.hpp"
+#include "world/SwitchController.hpp"
+#include "world/ThunderGenerator.hpp"
+#include "world/TreesController.hpp"
+#include "world/WaterPushAreaInit.hpp"
+#include "world/WaterfallColorInit.hpp"
 #include "world/WhiteLightController.hpp"
 
 using engine::TypeBuilder;
@@ -128,6 +142,66 @@ void reflectLevel5Lights(TypeBuilder<Level5Trigger2Controller>& t) {
         .field("blackfishes2Close", &Level5Trigger2Controller::blackfishes2Close);
 }
 
+void reflectGameEvents(TypeBuilder<GameEvents>& t) { t.method("OpenGate", &GameEvents::OpenGate); }
+
+void reflectOpenGate(TypeBuilder<OpenGateController>& t) {
+    t.field("gate", &OpenGateController::gate)
+        .field("gate2", &OpenGateController::gate2)
+        .field("sfx0", &OpenGateController::sfx0)
+        .field("sfx", &OpenGateController::sfx)
+        .field("gateCollider", &OpenGateController::gateCollider)
+        .field("openParticle", &OpenGateController::openParticle)
+        .field("tree1Anim", &OpenGateController::tree1Anim)
+        .field("tree2Anim", &OpenGateController::tree2Anim)
+        .field("particleOpen", &OpenGateController::particleOpen)
+        .method("DirectOpen", &OpenGateController::DirectOpen)
+        .method("TestOpen", &OpenGateController::TestOpen);
+}
+
+void reflectIronGate(TypeBuilder<OpenIronGateController>& t) {
+    t.field("gateAnim", &OpenIronGateController::gateAnim)
+        .field("gear1", &OpenIronGateController::gear1)
+        .field("gear1Color", &OpenIronGateController::gear1Color)
+        .field("gear2", &OpenIronGateController::gear2)
+        .field("gear2Color", &OpenIronGateController::gear2Color)
+        .field("gear3", &OpenIronGateController::gear3)
+        .field("gear3Color", &OpenIronGateController::gear3Color)
+        .field("gateCollider", &OpenIronGateController::gateCollider)
+        .method("LightGear1", &OpenIronGateController::LightGear1)
+        .method("LightGear2", &OpenIronGateController::LightGear2)
+        .method("LightGear3", &OpenIronGateController::LightGear3)
+        .method("OpenIronGate", &OpenIronGateController::OpenIronGate);
+}
+
+void reflectGekoGate(TypeBuilder<OpenGekoGateController>& t) {
+    t.field("gateCollider", &OpenGekoGateController::gateCollider)
+        .method("DirectOpen", &OpenGekoGateController::DirectOpen);
+}
+
+void reflectSwitch(TypeBuilder<SwitchController>& t) {
+    t.field("powers", &SwitchController::powers)
+        .field("stopDurtaion", &SwitchController::stopDurtaion)
+        .field("playDuration", &SwitchController::playDuration);
+}
+
+void reflectLightFire(TypeBuilder<LightFireController>& t) {
+    t.field("lightFires", &LightFireController::lightFires)
+        .field("stopDurtaion", &LightFireController::stopDurtaion)
+        .field("playDuration", &LightFireController::playDuration)
+        .field("lightfireSound", &LightFireController::lightfireSound);
+}
+
+void reflectThunder(TypeBuilder<ThunderGenerator>& t) { t.field("rippleSound", &ThunderGenerator::rippleSound); }
+
+void reflectWaterPush(TypeBuilder<WaterPushAreaInit>& t) { t.field("amplifier", &WaterPushAreaInit::amplifier); }
+
+void reflectWhiteGuide(TypeBuilder<Level8WhiteGuide>& t) {
+    t.field("smallWhiteFishes", &Level8WhiteGuide::smallWhiteFishes)
+        .field("whiteFlowers", &Level8WhiteGuide::whiteFlowers)
+        .field("whiteFishController", &Level8WhiteGuide::whiteFishController)
+        .method("startGuide", &Level8WhiteGuide::startGuide);
+}
+
 }  // namespace
 
 void registerWorldTypes() {
@@ -150,4 +224,15 @@ void registerWorldTypes() {
     types.add<Level5TriggerController>("Level5TriggerController", reflectLevel5Wake);
     types.add<Level5Trigger2Controller>("Level5Trigger2Controller", reflectLevel5Lights);
     types.add<Level7Part2TimerController>("Level7Part2TimerController");
+    types.add<GameEvents>("GameEvents", reflectGameEvents);
+    types.add<OpenGateController>("OpenGateController", reflectOpenGate);
+    types.add<OpenIronGateController>("OpenIronGateController", reflectIronGate);
+    types.add<OpenGekoGateController>("OpenGekoGateController", reflectGekoGate);
+    types.add<SwitchController>("SwitchController", reflectSwitch);
+    types.add<LightFireController>("LightFireController", reflectLightFire);
+    types.add<ThunderGenerator>("ThunderGenerator", reflectThunder);
+    types.add<TreesController>("TreesController");
+    types.add<WaterPushAreaInit>("WaterPushAreaInit", reflectWaterPush);
+    types.add<WaterfallColorInit>("WaterfallColorInit");
+    types.add<Level8WhiteGuide>("Level8WhiteGuide", reflectWhiteGuide);
 }

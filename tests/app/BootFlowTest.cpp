@@ -14,6 +14,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/data/Files.hpp"
 #include "engine/data/SceneLoader.hpp"
@@ -176,6 +177,26 @@ TEST_F(BootFlow, ALevelSceneStartedDirectlyStillSwitchesThroughTheDirector) {
     ASSERT_GE(reached, 25) << "the white fade takes a second of real time";
     EXPECT_EQ(engine::SceneManager::GetSceneByName("level1_part1"), nullptr);
     EXPECT_EQ(engine::SceneManager::GetSceneByName("Logo0"), nullptr);
+}
+
+TEST_F(BootFlow, ASceneChangeClosesEveryOpenSlowMoment) {
+    start("level1_part1");
+    frames(10);
+    // Two moments open (a stare over a blossom) when the level ends.
+    Const::slowDown(0.1f, 0.1f);
+    Const::slowDown(0.1f, 0.1f);
+    frames(10);
+    ASSERT_NEAR(engine::Time::fixedDeltaTime, 0.1f / 60, 1e-6);
+    Const::loadNextScene("level1_part2", false);
+    ASSERT_GE(until("level1_part2", 150), 0);
+    EXPECT_EQ(Const::slowCount, 0);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+    EXPECT_NEAR(engine::Time::fixedDeltaTime, 1.0f / 60, 1e-7) << "the physics step comes back with the time scale";
+    // The next moment of the new scene opens and closes normally.
+    Const::slowDown(0.1f, 0.5f);
+    Const::speedUp(0.1f, 1);
+    frames(10);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
 }
 
 TEST_F(BootFlow, SplashFollowsTheSystemLanguage) {

@@ -46,6 +46,32 @@ TEST_F(ConstTest, SpeedUpWithNothingOpenStillRestoresTime) {
     EXPECT_EQ(Const::slowCount, 0);
 }
 
+TEST_F(ConstTest, ASlowDownStartedWhileASpeedUpRunsWins) {
+    // A blossom's moment closes and eases time back up; a black fish's stare opens mid-way.
+    Const::slowDown(0.2f, 0.2f);
+    frames(10);
+    Const::speedUp(1, 1);
+    frames(5);
+    ASSERT_GT(Time::timeScale, 0.2f);
+    Const::slowDown(0.2f, 0.1f);
+    frames(60);
+    EXPECT_NEAR(Time::timeScale, 0.1f, 1e-4) << "the finished speed-up must not have pulled time back to 1";
+    EXPECT_NEAR(Time::fixedDeltaTime, 0.1f / 60, 1e-6);
+    EXPECT_EQ(Const::slowCount, 1);
+}
+
+TEST_F(ConstTest, EndingEveryMomentRestoresTimeAndThePhysicsStep) {
+    Const::slowDown(0.1f, 0.1f);
+    Const::slowDown(0.1f, 0.1f);
+    frames(10);
+    Const::endSlowMoments();
+    EXPECT_EQ(Const::slowCount, 0);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1);
+    EXPECT_NEAR(Time::fixedDeltaTime, 1.0f / 60, 1e-7);
+    frames(10);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1) << "no tween of the closed moments is left running";
+}
+
 TEST_F(ConstTest, SlowMotionRunsOnRealTimeEvenWhenTimeStands) {
     Time::timeScale = 0;
     Const::slowDown(0.3f, 0.5f);
