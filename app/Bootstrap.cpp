@@ -19,6 +19,7 @@
 #include "input/Register.hpp"
 #include "level/Register.hpp"
 #include "menus/Register.hpp"
+#include "puzzles/Register.hpp"
 #include "world/Register.hpp"
 
 namespace app {
@@ -48,6 +49,7 @@ void registerAll() {
     registerWorldTypes();
     registerFishTypes();
     registerLevelTypes();
+    registerPuzzleTypes();
     registerMenuTypes();
 }
 
