@@ -97,6 +97,7 @@ void Autopilot::sceneLoaded(const std::string& name) {
     if (name == "DirectorScene") return;
     scene_ = name;
     grid_ = NavGrid();
+    puzzles_.reset();
     path_.clear();
     followers_ = blossoms_ = triggered_ = collected_ = 0;
     autopilot_danger::reset();
@@ -202,7 +203,13 @@ void Autopilot::playLevel() {
     bool control = Const::gameState == gsGame;
     if (Object* j = Object::Find("MainJoystick"))
         if (auto* joystick = j->GetComponent<engine::OnScreenJoystick>()) control = control && joystick->enable;
+    bool panelOpen = puzzles_.playPanel();
     if (!main || !control) {
+        if (panelOpen) {
+            stick({});
+            goal_ = "solve the open puzzle";
+            return;
+        }
         // Camera tours, talks, titles and closings: let go of the stick and answer prompts. The
         // result screen ignores the press until its bar has counted up, so keep pressing.
         stick({});
@@ -252,6 +259,11 @@ void Autopilot::playLevel() {
     }
     if (nearest) {
         steerTo(positionOf(nearest->gameObject()), Const::smallFishSensor * 0.5f, "fetch " + nearest->gameObject().name());
+        return;
+    }
+    // Puzzle spots the part waits for.
+    if (std::optional<Vec2> spot = puzzles_.nextSpot(here)) {
+        if (steerTo(*spot, Const::flowerSensor * 0.4f, "open the puzzle spot")) tapAction();
         return;
     }
     // 3. Stars and puzzle pieces on the way.

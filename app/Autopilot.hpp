@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutopilotPuzzles.hpp"
 #include "app/NavGrid.hpp"
 #include "engine/core/Math.hpp"
 
@@ -46,6 +47,7 @@ private:
     void watchProgress();
 
     NavGrid grid_;
+    AutopilotPuzzles puzzles_;
     std::string scene_;
     std::string goal_;
     std::string lastLoggedGoal_;

@@ -20,6 +20,7 @@
 #include "input/Register.hpp"
 #include "level/Register.hpp"
 #include "menus/Register.hpp"
+#include "puzzles/Register.hpp"
 #include "world/Register.hpp"
 
 namespace app {
@@ -50,6 +51,7 @@ void registerAll() {
     registerWorldTypes();
     registerFishTypes();
     registerLevelTypes();
+    registerPuzzleTypes();
     registerMenuTypes();
 }
 

@@ -18,6 +18,7 @@
 #include "menus/MenuType.hpp"
 #include "menus/OverseasSwitchImage.hpp"
 #include "menus/PauseController.hpp"
+#include "puzzles/PuzzleController.hpp"
 #include "menus/ResultMenuController.hpp"
 #include "menus/ContinuController.hpp"
 #include "menus/MenuLangController.hpp"
@@ -300,6 +301,7 @@ void registerMenuTypes() {
     types.add<GameCommonController>("GameCommonController", reflectCommon);
     types.add<OverseasSwitchImage>("OverseasSwitchImage", reflectOverseas);
     types.add<PauseController>("PauseController", reflectPause);
+    PauseController::puzzleBasePath = &PuzzleController::puzzleBasePath;
     types.add<ResultMenuController>("ResultMenuController", reflectResult);
     types.add<ContinuController>("ContinuController", reflectContinu);
     types.add<MenuPuzzleController>("MenuPuzzleController", reflectPuzzlePages);

@@ -13,7 +13,7 @@ namespace {
 class PauseScreenTest : public MenuTest {
 protected:
     /// "Canvas" with "Subtitle" and "PauseMenu" (panel "menu", dialogs "Restart" and "Exit", a pause
-    /// button) and, when asked, an open "TreePuzzle".
+    /// button) and, when asked, an open "TreePuzzle" in the puzzle spots' wrapper.
     void build(bool withPuzzle) {
         canvas = Object::create("Canvas", &scene());
         subtitle = child(*canvas, "Subtitle");
@@ -25,7 +25,7 @@ protected:
         child(*pauseMenu, "Exit")->SetActive(false);
         button = child(*pauseMenu, "PauseButton");
         auto& b = button->AddComponent<engine::ui::Button>();
-        puzzle = withPuzzle ? child(*canvas, "TreePuzzle") : nullptr;
+        puzzle = withPuzzle ? child(*child(*canvas, "PuzzleWrapper"), "TreePuzzle") : nullptr;
         pause = &pauseMenu->AddComponent<PauseController>();
         pause->pauseMenu = panel;
         pause->pauseButton = &b;
