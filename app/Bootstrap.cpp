@@ -19,6 +19,7 @@
 #include "input/Register.hpp"
 #include "level/Register.hpp"
 #include "menus/Register.hpp"
+#include "services/Register.hpp"
 #include "world/Register.hpp"
 
 namespace app {
@@ -44,6 +45,7 @@ void registerAll() {
     engine::registerVideoTypes();
     registerSelfTestTypes();
     registerCoreTypes();
+    registerServiceTypes();
     registerInputGameTypes();
     registerWorldTypes();
     registerFishTypes();
