@@ -1,23 +1,13 @@
 #include "engine/platform/UrlOpener.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
-#include <thread>
-#include <vector>
 
 #include "engine/core/Log.hpp"
-
-extern char** environ;
+#include "engine/input/Device.hpp"
 
 namespace engine::platform {
 namespace {
 
-std::function<bool(const std::string&, const std::string&)> gLauncher;
-
-constexpr const char* kOpener = "xdg-open";
 constexpr size_t kMaxLength = 2048;
 
 bool refuse(std::string* why, const char* text) {
@@ -27,25 +17,7 @@ bool refuse(std::string* why, const char* text) {
 
 bool hostCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'; }
 
-bool spawnOpener(const std::string& program, const std::string& url) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The opener's and the browser's chatter is not the game's log.
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    // Some openers run the browser in the foreground: reap it off the main thread so the
-    // game neither waits for the browser nor leaves a zombie behind.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
-}
-
 }  // namespace
-
 bool isSafeWebAddress(const std::string& url, std::string* why) {
     static const std::string scheme = "https://";
     if (url.size() > kMaxLength) return refuse(why, "too long");
@@ -81,13 +53,8 @@ bool openWebAddress(const std::string& url) {
         engine::log::warning("refused to open a web address: " + why);
         return false;
     }
-    bool started = gLauncher ? gLauncher(kOpener, url) : spawnOpener(kOpener, url);
-    if (!started) engine::log::warning("could not open the web address in a browser");
-    return started;
-}
-
-void setUrlLauncherForTests(std::function<bool(const std::string&, const std::string&)> launcher) {
-    gLauncher = std::move(launcher);
+    // The device's opener starts xdg-open with the address as its one argument, no shell.
+    return engine::device::openURL(url);
 }
 
 }  // namespace engine::platform

@@ -1,9 +1,8 @@
 #pragma once
 // Opens a web address in the system browser. Addresses come from scene data, so each is
-// checked first (https only, a plain host, no spaces or control characters) and handed to
-// the desktop's opener as one argument, never through a shell.
+// checked first (https only, a plain host name, no spaces, quotes or control characters)
+// before the device's opener gets it (one argument to xdg-open, never a shell).
 
-#include <functional>
 #include <string>
 
 namespace engine::platform {
@@ -14,8 +13,5 @@ bool isSafeWebAddress(const std::string& url, std::string* why = nullptr);
 /// Checks the address and starts the opener without waiting for it; false (and a log line)
 /// when the address is refused or the opener cannot start.
 bool openWebAddress(const std::string& url);
-
-/// Replaces the program start (tests): receives the argument list instead of spawning.
-void setUrlLauncherForTests(std::function<bool(const std::string& program, const std::string& url)> launcher);
 
 }  // namespace engine::platform
