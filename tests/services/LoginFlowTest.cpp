@@ -174,16 +174,17 @@ TEST_F(LoginFlow, SigningInWithTheButtonCancelledOrAccepted) {
     boot();
     ASSERT_GE(untilActive("TapTapScene", 120), 0);
     ASSERT_GE(untilLogged("当前未登录", 30), 0);
+    engine::Object* panel = find("LoginPanel");
     engine::Object* button = find("LoginPanel/LoginButton");
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->activeInHierarchy());
 
     store_->signInAnswer = SignInResult{std::nullopt, true, 80002, "cancelled"};
     button->GetComponent<engine::ui::Button>()->Click();
-    EXPECT_FALSE(button->activeSelf()) << "hidden while the store's sign-in runs";
+    EXPECT_FALSE(panel->activeSelf()) << "hidden while the store's sign-in runs";
     ASSERT_GE(untilLogged("登录取消", 30), 0);
     EXPECT_TRUE(logs.contains("encounter exception:80002 message:cancelled"));
-    EXPECT_TRUE(button->activeSelf()) << "the player can try again";
+    EXPECT_TRUE(panel->activeSelf()) << "the player can try again";
 
     store_->signInAnswer = SignInResult{user_, false, 0, ""};
     store_->ageCheckAutoAnswer = 500;
