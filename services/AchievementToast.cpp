@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/Const.hpp"
+#include "core/GameSaveData.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
@@ -98,6 +99,10 @@ engine::Routine AchievementToast::run() {
     while (!queue_.empty()) {
         showing_ = queue_.front();
         queue_.pop_front();
+        // Awards are announced again while a save loads, before any scene has switched the
+        // language table to the save's language.
+        if (Const::loadLanguage && GameSaveData::current.currentLangId != engine::SystemLanguage::Unknown)
+            Const::loadLanguage(GameSaveData::current.currentLangId);
         if (auto* h = heading.get()) h->text = translated(kHeading);
         if (auto* l = label.get()) l->text = translated(names()[static_cast<size_t>(showing_)]);
         if (auto* p = picture.get()) p->sprite = engine::assets().load<engine::Sprite>(picturePath(showing_));
