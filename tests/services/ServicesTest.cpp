@@ -28,6 +28,7 @@
 #include "services/MiraTapLogout.hpp"
 #include "services/ScriptedAccountService.hpp"
 #include "support/GameTest.hpp"
+#include "world/LevelPassController.hpp"
 
 namespace {
 
@@ -123,12 +124,29 @@ TEST_F(Services, TheToastNamesTheAchievementInTheInterfaceLanguageWithItsPicture
     EXPECT_FLOAT_EQ(toast->group->alpha, 0.0f);
 }
 
-TEST_F(Services, ProgressReachesTheServiceAndIsKept) {
-    Const::updateGameProgress(1.0f / 3.0f);
-    Const::updateGameProgress(1.0f);
-    EXPECT_FLOAT_EQ(AchievementService::inst().progress(), 1.0f);
+TEST_F(Services, PassingALevelReportsItsShareOfTheGameAndTheServiceKeepsIt) {
+    std::vector<float> reported;
+    auto service = Const::platform.updateGameProgress;
+    Const::platform.updateGameProgress = [&](float p) {
+        reported.push_back(p);
+        service(p);
+    };
+    for (int32_t level : {8, 2}) {
+        engine::Object* o = engine::Object::create("GameDataManager", &scene());
+        auto& m = o->AddComponent<GameDataManager>();
+        m.levelNumber = level;
+        engine::Object* e = engine::Object::create("Exit", &scene());
+        e->AddComponent<LevelPassController>().SaveLevelData();  // finds "GameDataManager" when created
+        engine::Object::DestroyImmediate(e);
+        engine::Object::DestroyImmediate(o);
+    }
+    Const::platform.updateGameProgress = service;
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_FLOAT_EQ(reported[0], 1.0f);
+    EXPECT_FLOAT_EQ(reported[1], 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(AchievementService::inst().progress(), 1.0f / 3.0f) << "progress can go down on a replay";
     AchievementService::resetForTests();
-    EXPECT_FLOAT_EQ(AchievementService::inst().progress(), 1.0f);
+    EXPECT_FLOAT_EQ(AchievementService::inst().progress(), 1.0f / 3.0f);
 }
 
 TEST_F(Services, TheDevelopmentWindowEditsTheAwardedList) {
