@@ -59,7 +59,9 @@ engine::Routine MiraTapLogin::checkRemembered() {
         user->value = std::move(u);
         user->done = true;
     });
-    co_await engine::until([user] { return user->done; });
+    // A plain pointer in the predicate: the local keeps the state alive, and GCC 12 destroys a
+    // co_await temporary twice, which a capture that owns something (a shared_ptr) does not survive.
+    co_await engine::until([pending = user.get()] { return pending->done; });
     if (user->value) {
         if (MiraPrivacy* p = privacy.get()) p->Close();
         engine::log::info("已登录");
@@ -78,7 +80,7 @@ engine::Routine MiraTapLogin::LoginTapTap() {
         result->value = std::move(r);
         result->done = true;
     });
-    co_await engine::until([result] { return result->done; });
+    co_await engine::until([pending = result.get()] { return pending->done; });
     const SignInResult& r = result->value;
     if (r.user) {
         engine::log::info("login sucess:" + r.user->describe());
@@ -115,7 +117,7 @@ engine::Routine MiraTapLogin::loginSucceedSteps() {
         user->value = std::move(u);
         user->done = true;
     });
-    co_await engine::until([user] { return user->done; });
+    co_await engine::until([pending = user.get()] { return pending->done; });
     if (!user->value) {
         engine::log::warning("LoginSucceed: no signed-in store user");
         co_return;

@@ -23,7 +23,9 @@ engine::Routine MiraTapLogout::checkSignedIn() {
         state->signedIn = user.has_value();
         state->done = true;
     });
-    co_await engine::until([state] { return state->done; });
+    // A plain pointer in the predicate: the local keeps the state alive, and GCC 12 destroys a
+    // co_await temporary twice, which a capture that owns something (a shared_ptr) does not survive.
+    co_await engine::until([pending = state.get()] { return pending->done; });
     if (state->signedIn) {
         engine::log::info("已登录");
     } else {
@@ -42,6 +44,6 @@ engine::Routine MiraTapLogout::logout() {
     sdk.ageCheckExit();
     auto done = std::make_shared<bool>(false);
     sdk.signOut([done] { *done = true; });
-    co_await engine::until([done] { return *done; });
+    co_await engine::until([pending = done.get()] { return *pending; });
     Const::loadNextScene("TapTapScene", true);
 }
