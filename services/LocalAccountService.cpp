@@ -103,9 +103,10 @@ void LocalAccountService::enableAdvertiserIdCollection() {
     record({{"call", "enableAdvertiserIdCollection"}});
 }
 
-void LocalAccountService::ageCheckInit(const AgeCheckConfig& config, std::function<void(int32_t)> onResult,
+void LocalAccountService::ageCheckInit(const AgeCheckConfig& /*config*/,
+                                       std::function<void(int32_t)> onResult,
                                        std::function<void(const std::string&)> /*onFailure*/) {
-    (void)config;
+    // Everyone may play here: the limits the config asks for have nothing to enforce.
     onResult_ = std::move(onResult);
 }
 

@@ -84,11 +84,7 @@ engine::Routine MiraTapLogin::LoginTapTap() {
     const SignInResult& r = result->value;
     if (r.user) {
         engine::log::info("login sucess:" + r.user->describe());
-        // The nickname and avatar are read as the store hands them over; nothing shows them yet.
-        std::string objectId = r.user->objectId, nickname = r.user->nickname, avatar = r.user->avatar;
-        (void)objectId;
-        (void)nickname;
-        (void)avatar;
+        // The nickname and avatar come with the user record; nothing on this screen shows them yet.
         LoginSucceed();
         co_return;
     }
