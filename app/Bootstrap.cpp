@@ -21,6 +21,7 @@
 #include "level/Register.hpp"
 #include "menus/Register.hpp"
 #include "puzzles/Register.hpp"
+#include "services/Register.hpp"
 #include "world/Register.hpp"
 
 namespace app {
@@ -47,6 +48,7 @@ void registerAll() {
     registerSelfTestTypes();
     registerShowcaseTypes();
     registerCoreTypes();
+    registerServiceTypes();
     registerInputGameTypes();
     registerWorldTypes();
     registerFishTypes();

@@ -17,6 +17,8 @@ public:
     static inline BuildSettings LoadedSettings;
     static inline std::string Version;
     static inline std::string buildSettingName;
+    /// The resource object the start-up hook creates; a login build names its own.
+    static inline std::string resourceName = "BuildSettingsLoader";
     static const BuildSettings& LS() { return LoadedSettings; }
 
     void Awake() override;

@@ -274,7 +274,7 @@ void Const::updateGameProgress(float percent) {
 void Const::OnBeforeSceneLoadRuntimeMethod() {
     engine::log::info("Before scene loaded");
     std::string error;
-    auto prefab = engine::assets().resource<engine::Prefab>("BuildSettingsLoader", &error);
+    auto prefab = engine::assets().resource<engine::Prefab>(BuildSettingsLoader::resourceName, &error);
     if (!prefab) {
         engine::log::error("BuildSettingsLoader resource missing: " + error);
         return;

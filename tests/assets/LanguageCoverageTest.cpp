@@ -26,6 +26,7 @@
 #include "puzzles/PairPuzzleController.hpp"
 #include "puzzles/TalkPuzzleController.hpp"
 #include "puzzles/TreePuzzleController.hpp"
+#include "services/AchievementToast.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -136,6 +137,7 @@ KeyMap gatherFromCode() {
         for (bool toad : {true, false})
             for (const std::string& text : TalkPuzzleController::linesFor(level, toad))
                 keys.emplace(text, "TalkPuzzleController::linesFor(" + std::to_string(level) + ")");
+    for (const std::string& text : AchievementToast::texts()) keys.emplace(text, "AchievementToast::texts()");
     return keys;
 }
 

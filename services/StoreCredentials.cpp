@@ -1,0 +1,6 @@
+#include "services/StoreCredentials.hpp"
+
+StoreCredentials& StoreCredentials::build() {
+    static StoreCredentials credentials;
+    return credentials;
+}
