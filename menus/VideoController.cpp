@@ -14,6 +14,7 @@
 #include "engine/video/VideoPlayer.hpp"
 #include "input/MenuInput.hpp"
 #include "menus/MenuMainController.hpp"
+#include "menus/MenuOptionsPages.hpp"
 #include "menus/MenuPageBase.hpp"
 #include "menus/MenuTweens.hpp"
 
@@ -116,7 +117,7 @@ void VideoController::Update() {
             }
             break;
         case InputType::Down:
-            if (!panelActive()) {
+            if (!panelActive() && !MenuOptionsPages::anyInFocus()) {
                 isVideoState = true;
                 clickSound();
                 FishForward();

@@ -23,6 +23,7 @@
 #include "level/CameraAction.hpp"
 #include "level/LevelPart.hpp"
 #include "level/LevelPartColourLesson.hpp"
+#include "menus/MenuOptionsPages.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -127,6 +128,7 @@ KeyMap gatherFromCode() {
     for (const std::string& text : LevelPart::texts()) keys.emplace(text, "LevelPart::texts()");
     for (const std::string& text : LevelPart101::guideTexts())
         keys.emplace(text, "LevelPart101::guideTexts()");
+    for (const std::string& text : MenuOptionsPages::texts()) keys.emplace(text, "MenuOptionsPages::texts()");
     return keys;
 }
 
