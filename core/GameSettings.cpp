@@ -13,6 +13,7 @@
 #include "engine/data/Files.hpp"
 #include "engine/input/Controllers.hpp"
 #include "engine/input/Gamepad.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/input/KeyCode.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Text.hpp"
@@ -309,6 +310,32 @@ void GameSettings::apply() const {
 
 void GameSettings::applyLanguageChoice(GameSaveData& save) {
     if (languageChoice) save.currentLangId = *languageChoice;
+}
+
+namespace {
+constexpr const char* kHoldHook = "settings.subtitleHold";
+engine::Handle<engine::ui::Text>& heldSubtitle() {
+    static engine::Handle<engine::ui::Text> h;
+    return h;
+}
+}  // namespace
+
+bool GameSettings::holdSubtitle(engine::ui::Text& subtitle) {
+    if (!current().subtitlesUntilDismissed || subtitle.text.empty()) return false;
+    heldSubtitle() = engine::Handle<engine::ui::Text>(&subtitle);
+    engine::Engine::addHook(engine::FramePhase::AfterUpdate, kHoldHook, [] {
+        bool pressed = engine::Input::anyKeyDown();
+        for (const engine::Touch& t : engine::Input::touches()) pressed = pressed || t.newThisFrame;
+        if (!pressed) return;
+        if (engine::ui::Text* text = heldSubtitle().get()) text->text.clear();
+        releaseSubtitle();
+    });
+    return true;
+}
+
+void GameSettings::releaseSubtitle() {
+    heldSubtitle() = {};
+    engine::Engine::removeHook(kHoldHook);
 }
 
 void GameSettings::windowFocus(bool focused) {

@@ -13,6 +13,9 @@
 #include "engine/core/SystemLanguage.hpp"
 
 class GameSaveData;
+namespace engine::ui {
+class Text;
+}
 
 /// One rebound direction of an action: "Submit", or "Horizontal+" / "Horizontal-" for the two
 /// sides of an axis action. Keys are engine key names, buttons SDL controller button names.
@@ -79,6 +82,12 @@ struct GameSettings {
     /// for this run. Not stored in the settings file.
     static inline std::optional<engine::SystemLanguage> languageChoice;
     static void applyLanguageChoice(GameSaveData& save);
+
+    /// With "subtitles until dismissed" on, a line the game takes away stays until the player
+    /// presses a key, a button or the screen: true when `subtitle` was kept for that.
+    static bool holdSubtitle(engine::ui::Text& subtitle);
+    /// A new line replaces a held one.
+    static void releaseSubtitle();
 
     /// The window gained or lost the focus (mutes when the player wants that).
     static void windowFocus(bool focused);

@@ -489,6 +489,11 @@ void MenuOptionsPages::OnDestroy() {
 void MenuOptionsPages::setMenuFocus(bool isFocus) {
     if (isFocus != isInFocus) gFocused += isFocus ? 1 : -1;
     MenuPageBase::setMenuFocus(isFocus);
+    // The pause panel's heading sits where the pages' titles go: it steps aside while they show.
+    if (Object* r = row.get())
+        if (engine::Transform* heading = r->transform().find("ui_o"))
+            if (auto* text = heading->gameObject().GetComponent<engine::ui::Text>())
+                menu_tweens::fade(*text, isFocus ? 0.0f : 1.0f, kFade);
     mode_ = Mode::Pages;
     if (auto* group = GetComponent<engine::ui::CanvasGroup>()) {
         engine::Handle<engine::ui::CanvasGroup> h(group);
