@@ -147,6 +147,18 @@ TEST_F(Settings, ApplyReachesMixerVibrationTextAndBindings) {
     EXPECT_EQ(engine::gamepad::binding("Submit"), engine::gamepad::defaultBinding("Submit"));
 }
 
+TEST_F(Settings, LosingTheWindowFocusMutesOnlyWhenThePlayerWantsIt) {
+    GameSettings::current().masterVolume = 60;
+    GameSettings::current().muteOnFocusLoss = true;
+    GameSettings::windowFocus(false);
+    EXPECT_FLOAT_EQ(engine::audio::mixer().masterVolume(), 0.0f);
+    GameSettings::windowFocus(true);
+    EXPECT_FLOAT_EQ(engine::audio::mixer().masterVolume(), 0.6f);
+    GameSettings::current().muteOnFocusLoss = false;
+    GameSettings::windowFocus(false);
+    EXPECT_FLOAT_EQ(engine::audio::mixer().masterVolume(), 0.6f);
+}
+
 TEST_F(Settings, MusicEasesToANewVolumeWhileEffectsChangeAtOnce) {
     engine::AudioSource::setGroupVolumes(1, 1, true);
     engine::AudioSource::setGroupVolumes(0, 0.3f);
