@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/AppSettings.hpp"
 #include "app/Autopilot.hpp"
 #include "app/CacheSetup.hpp"
 #include "core/Const.hpp"
@@ -58,6 +59,11 @@ Options:
   --assets DIR        read the game's assets from DIR
   --autoplay          let the autopilot play
   --fullscreen        start in fullscreen
+  --windowed          start in a window (this run only)
+  --no-audio          run without sound
+  --language CODE     play in this language: en, zh-CN, zh-TW, ja or ko
+  --reset-settings    put every option back to its default (key bindings too)
+  --version           show the version
   --help              show this text
 )";
 }
@@ -112,6 +118,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.autoplay = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--windowed") {
+            o.windowed = true;
+        } else if (a == "--no-audio") {
+            o.noAudio = true;
+        } else if (a == "--reset-settings") {
+            o.resetSettings = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--language") {
+            if (!value(o.language)) return std::nullopt;
+            if (!languageFromCode(o.language)) {
+                error = "option --language needs one of " + languageCodes() + ", not '" + o.language + "'";
+                return std::nullopt;
+            }
         } else if (i == 0 && a == "save") {
             o.command.assign(args.begin(), args.end());
             if (o.command.size() < 2 || (o.command[1] != "show" && o.command[1] != "import")) {
@@ -148,6 +168,11 @@ int run(const Options& o, const std::string& executable) {
         std::cout << usage();
         return 0;
     }
+    if (o.version) {
+        std::cout << "riverbloom " RB_VERSION "\n";
+        return 0;
+    }
+    if (o.fullscreen && o.windowed) return fail("--fullscreen and --windowed cannot both be given");
     engine::Paths::init(o.dataDir);
     if (!engine::assets().locate(o.assetsDir, executable))
         return fail(o.assetsDir.empty() ? "cannot find the game's assets folder (use --assets DIR)"
@@ -159,6 +184,7 @@ int run(const Options& o, const std::string& executable) {
     if (engine::Paths::ensure(engine::Paths::logPath()))
         engine::log::setFile((engine::Paths::logPath() / "riverbloom.log").string());
     startDiskCache();
+    engine::log::info("Riverbloom: assets from " + engine::assets().root().string());
     uint32_t seed = o.seed ? *o.seed
                            : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::seed(seed);
@@ -166,9 +192,11 @@ int run(const Options& o, const std::string& executable) {
     std::string start = o.scene.empty() ? kBootScene : o.scene;
     if (!engine::SceneManager::exists(start)) return fail("unknown scene '" + start + "'");
 
+    loadSettings(o);
     bool headless = o.headless;
     engine::Engine::setHeadless(headless);
     if (!startPlatform(o, headless)) return 2;
+    applySettings(o);
 
     engine::log::info("Riverbloom " RB_VERSION " starting at scene '" + start + "' (seed " + std::to_string(seed) + ")");
     // A scene that a later release brings (the next level, say) or one whose data is refused
@@ -194,6 +222,8 @@ int run(const Options& o, const std::string& executable) {
     }
     int code = engine::Engine::exitCode();
     SceneFallback::uninstall();
+    rememberWindow(o);
+    engine::SceneManager::onMissingScene = nullptr;
     // Scenes go before the platform: their components release textures and voices.
     engine::Engine::reset();
     stopPlatform();

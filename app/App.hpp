@@ -22,13 +22,20 @@ struct Options {
     int every = 1;              // --every
     bool autoplay = false;      // --autoplay
     bool fullscreen = false;    // --fullscreen
+    bool windowed = false;      // --windowed: this run in a window, whatever the settings say
+    bool noAudio = false;       // --no-audio
+    bool resetSettings = false; // --reset-settings
+    std::string language;       // --language CODE
     bool help = false;
+    bool version = false;       // --version
     std::vector<std::string> command;  // "save show FILE" and friends
 };
 
 /// Parses argv[1..]; returns none and sets `error` (one line) when an option is bad.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
+/// The language codes --language takes ("en", "zh-CN", ...), space-separated.
+std::string languageCodes();
 
 /// Registers every engine module and game subsystem (types, loaders, hooks).
 void registerAll();

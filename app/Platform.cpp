@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/App.hpp"
+#include "core/GameSettings.hpp"
 #include "engine/audio/Mixer.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
@@ -35,15 +36,20 @@ bool startPlatform(const Options& options, bool headless) {
         return false;
     }
     gSdl = true;
-    engine::audio::startMixer(headless);
+    engine::audio::startMixer(headless || options.noAudio);
 
     // Headless runs draw into memory only when someone looks at the frames.
     engine::RendererConfig config;
     config.backend = !headless ? engine::RenderBackend::Window
                                : (options.screenshotDir.empty() ? engine::RenderBackend::Null
                                                                 : engine::RenderBackend::Software);
-    config.fullscreen = options.fullscreen;
-    config.vsync = false;
+    const GameSettings& settings = GameSettings::current();
+    config.fullscreen = options.fullscreen || (!options.windowed && settings.fullscreen);
+    config.vsync = settings.vsync;
+    if (!headless) {
+        config.width = settings.windowWidth;
+        config.height = settings.windowHeight;
+    }
     engine::Renderer& renderer = engine::Renderer::get();
     if (!renderer.init(config)) {
         engine::log::error("The renderer could not start");
@@ -56,6 +62,9 @@ bool startPlatform(const Options& options, bool headless) {
     renderer.setScreenshotFolder(engine::Paths::persistentDataPath());
     gUiEvents = engine::Engine::addEventHandler([](const SDL_Event& e) {
         if (e.type == SDL_QUIT) engine::Engine::requestQuit(0);
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                          e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+            GameSettings::windowFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         engine::ui::handleEvent(e);
     });
     gLast = std::chrono::steady_clock::now();
@@ -82,7 +91,9 @@ void stopPlatform() {
 bool pollEvent(SDL_Event& event) { return gSdl && SDL_PollEvent(&event) != 0; }
 
 void paceFrame() {
-    engine::Renderer::get().setFramePacing(engine::Time::targetFrameRate, engine::Time::vSyncCount > 0);
+    // The player's cap and vsync from the options win over what a scene asked for.
+    const GameSettings& s = GameSettings::current();
+    engine::Renderer::get().setFramePacing(s.frameRateCap > 0 ? s.frameRateCap : -1, s.vsync);
     engine::Renderer::get().paceFrame();
 }
 

@@ -9,6 +9,7 @@
 #include "core/Director.hpp"
 #include "core/GameSaveData.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "core/GameSettings.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
@@ -206,6 +207,9 @@ void Const::setSubtitle(const std::string& sub, bool /*openCircle*/) {
     o->transform().setAsLastSibling();
     auto* text = o->GetComponent<engine::ui::Text>();
     if (!text) return;
+    // A player who reads at their own pace keeps the last line until they press something.
+    if (sub.empty() && GameSettings::holdSubtitle(*text)) return;
+    GameSettings::releaseSubtitle();
     text->text = textLookup ? textLookup(sub) : sub;
     text->color = Color(1, 1, 1, 0);
     engine::Handle<engine::ui::Text> h(text);

@@ -9,6 +9,7 @@
 #include "core/Const.hpp"
 #include "core/GameSaveData.hpp"
 #include "core/SaturatingCount.hpp"
+#include "core/GameSettings.hpp"
 #include "core/SaveFormat.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/Files.hpp"
@@ -116,6 +117,7 @@ void GameDataManager::MenuLoad(bool /*useDialogs*/) {
             if (!GameSaveData::current.awardedTrophies) GameSaveData::current.awardedTrophies = std::vector<int32_t>{};
             Const::isSaveLoaded = true;
             damagedFileOnDisk = false;
+            GameSettings::applyLanguageChoice(GameSaveData::current);
             return;
         }
         error = result.error;
@@ -123,6 +125,7 @@ void GameDataManager::MenuLoad(bool /*useDialogs*/) {
     GameSaveData::current = GameSaveData::fresh(engine::device::systemLanguage());
     Const::isSaveLoaded = true;
     damagedFileOnDisk = exists;
+    GameSettings::applyLanguageChoice(GameSaveData::current);
     engine::log::error("Load exception: " + error);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Const.hpp"
+#include "core/GameSettings.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
@@ -40,7 +41,8 @@ float clampView(float v, float lo, float hi) { return lo <= hi ? std::clamp(v, l
 
 }  // namespace
 
-void CameraController::ShakeCamera() { shakeDuration = kShakeSeconds; }
+// With reduced motion the camera stays still.
+void CameraController::ShakeCamera() { shakeDuration = GameSettings::current().reduceMotion ? 0 : kShakeSeconds; }
 
 engine::ui::Image* CameraController::whitemaskImage() { return whitemask.get(); }
 
@@ -48,7 +50,10 @@ engine::PostProcessVolume* CameraController::volumeComponent() { return volume.g
 
 void CameraController::Start() {
     camera = GetComponent<engine::Camera>();
-    if (engine::ui::Image* mask = whitemask.get()) mask->color = engine::Color(1, 1, 1, 1);
+    // Reduced motion softens the white fades to a dim blue-grey, so a scene change never flashes.
+    if (engine::ui::Image* mask = whitemask.get())
+        mask->color = GameSettings::current().reduceMotion ? engine::Color(0.42f, 0.5f, 0.55f, 1)
+                                                            : engine::Color(1, 1, 1, 1);
     StartCoroutine(fadeIn());
     MenuInput::inst().Refresh();
 

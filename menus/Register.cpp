@@ -11,6 +11,7 @@
 #include "menus/MenuMainController.hpp"
 #include "menus/MenuMainController2.hpp"
 #include "menus/MenuPageBase.hpp"
+#include "menus/MenuOptionsPages.hpp"
 #include "menus/MenuPlaceholderPages.hpp"
 #include "menus/MenuSubController.hpp"
 #include "menus/MenuSubLevelSelect.hpp"
@@ -146,6 +147,10 @@ void reflectLevelGrid(TypeBuilder<MenuSubLevelSelect>& t) {
 }
 
 void reflectPlaceholderPages(TypeBuilder<MenuPlaceholderPages>& t) { t.base<MenuPageBase>(); }
+
+void reflectOptionsPages(TypeBuilder<MenuOptionsPages>& t) {
+    t.base<MenuPageBase>().field("row", &MenuOptionsPages::row);
+}
 
 void reflectTitleLogo(TypeBuilder<MenuTitleLogo>& t) {
     t.field("row", &MenuTitleLogo::row).field("fadeSpeed", &MenuTitleLogo::fadeSpeed);
@@ -297,6 +302,7 @@ void registerMenuTypes() {
     types.add<MenuLevelController>("MenuLevelController", reflectLevelPages);
     types.add<MenuSubLevelSelect>("MenuSubLevelSelect", reflectLevelGrid);
     types.add<MenuPlaceholderPages>("MenuPlaceholderPages", reflectPlaceholderPages);
+    types.add<MenuOptionsPages>("MenuOptionsPages", reflectOptionsPages);
     types.add<MenuTitleLogo>("MenuTitleLogo", reflectTitleLogo);
     types.add<GameCommonController>("GameCommonController", reflectCommon);
     types.add<OverseasSwitchImage>("OverseasSwitchImage", reflectOverseas);

@@ -1,5 +1,6 @@
 #include "menus/UpdateMask.hpp"
 
+#include "core/GameSettings.hpp"
 #include "engine/data/SceneLoader.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
@@ -18,5 +19,8 @@ void UpdateMask::Start() {
 void UpdateMask::Update() {
     engine::SpriteRenderer* thunder = thunderSprite.get();
     engine::ui::Image* overlay = lighteningImage.get();
-    if (thunder && overlay) overlay->color = thunder->color;
+    if (!thunder || !overlay) return;
+    overlay->color = thunder->color;
+    // Reduced motion: the thunder only glows.
+    if (GameSettings::current().reduceMotion) overlay->color.a *= 0.3f;
 }

@@ -18,6 +18,7 @@
 #include "engine/video/VideoPlayer.hpp"
 #include "input/MenuInput.hpp"
 #include "menus/MenuMainController.hpp"
+#include "menus/MenuOptionsPages.hpp"
 #include "menus/MenuPageBase.hpp"
 #include "menus/MenuTweens.hpp"
 
@@ -125,7 +126,7 @@ void VideoController::Update() {
             }
             break;
         case InputType::Down:
-            if (!panelActive()) {
+            if (!panelActive() && !MenuOptionsPages::anyInFocus()) {
                 isVideoState = true;
                 clickSound();
                 FishForward();

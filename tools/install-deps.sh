@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-noto-cjk
   mono-mcs mono-runtime libmono-corlib4.5-cil
   clang libclang-rt-14-dev
+  appstream desktop-file-utils
 )
 
 missing=()

@@ -6,10 +6,12 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "fish/BlackFishController.hpp"
 #include "engine/data/Reflect.hpp"
+#include "engine/data/SceneLoader.hpp"
 #include "engine/ui/Image.hpp"
 #include "fish/SmallFishController.hpp"
 #include "world/BeanController.hpp"
 #include "world/BrokenFlowerController.hpp"
+#include "world/ColourSymbol.hpp"
 #include "world/CornerShadowController.hpp"
 #include "world/FlowerController.hpp"
 #include "world/FlowerFragmentController.hpp"
@@ -209,6 +211,9 @@ void registerWorldTypes() {
     types.addEnum<CollectType>("CollectType", {{"ctStar", ctStar}, {"ctPuzzle", ctPuzzle}});
     types.add<FlowerBase>("FlowerBase", reflectFlowerBase);
     types.add<FlowerController>("FlowerController", reflectFlowerController);
+    types.add<ColourSymbol>("ColourSymbol", [](TypeBuilder<ColourSymbol>& t) { t.field("colour", &ColourSymbol::colour); });
+    // Every partner fish and flower carries its colour's shape, shown when the player asks for it.
+    engine::addBuiltHook("world.colourSymbols", [](engine::Object& root) { ColourSymbol::attachAll(root); });
     types.add<OpenTouchController>("OpenTouchController", reflectOpenTouch);
     types.add<CornerShadowController>("CornerShadowController", reflectCornerShadow);
     types.add<FlyBeansController>("FlyBeansController", reflectFlyBeans);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioListener.hpp"
+#include "engine/core/Time.hpp"
 
 namespace engine {
 
@@ -51,8 +52,33 @@ void AudioSource::OnDisable() {
 
 void AudioSource::OnDestroy() { OnDisable(); }
 
+namespace {
+
+struct GroupVolumes {
+    float music = 1.0f, musicTarget = 1.0f, effects = 1.0f;
+};
+GroupVolumes& groups() {
+    static GroupVolumes g;
+    return g;
+}
+// Music travels the whole range in this long, so a slider dragged across it swells rather than jumps.
+constexpr float kMusicEaseSeconds = 0.6f;
+
+}  // namespace
+
+void AudioSource::setGroupVolumes(float music, float effects, bool immediate) {
+    GroupVolumes& g = groups();
+    g.musicTarget = std::clamp(music, 0.0f, 1.0f);
+    g.effects = std::clamp(effects, 0.0f, 1.0f);
+    if (immediate) g.music = g.musicTarget;
+}
+float AudioSource::musicVolume() { return groups().music; }
+float AudioSource::effectsVolume() { return groups().effects; }
+bool AudioSource::isMusic() const { return gameObject().name() == "BGM"; }
+
 AudioSource::Gains AudioSource::gains(float scale) const {
-    float level = audibleVolume() * std::clamp(scale, 0.0f, 1.0f);
+    float level = audibleVolume() * std::clamp(scale, 0.0f, 1.0f) *
+                  (isMusic() ? groups().music : groups().effects);
     float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
     float pan = std::clamp(panStereo, -1.0f, 1.0f);
     const AudioListener* listener = AudioListener::current();
@@ -170,6 +196,10 @@ void AudioSource::sync() {
 }
 
 void AudioSource::syncAll() {
+    GroupVolumes& g = groups();
+    float step = std::max(0.0f, Time::unscaledDeltaTime) / kMusicEaseSeconds;
+    g.music = g.music < g.musicTarget ? std::min(g.musicTarget, g.music + step)
+                                      : std::max(g.musicTarget, g.music - step);
     for (AudioSource* s : activeSources()) s->sync();
 }
 

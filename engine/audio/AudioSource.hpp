@@ -51,6 +51,14 @@ public:
     /// Pushes every playing source's volume, pan and pitch to the mixer (once per frame).
     static void syncAll();
 
+    /// The player's music and effects levels, 0..1. Music is the source on the object "BGM";
+    /// it eases to a new level over a short moment instead of jumping, effects change at once.
+    static void setGroupVolumes(float music, float effects, bool immediate = false);
+    /// The music level heard now (while easing) and the effects level.
+    static float musicVolume();
+    static float effectsVolume();
+    bool isMusic() const;
+
 private:
     struct Gains {
         float left, right;

@@ -58,6 +58,7 @@ void resetAudio() {
     m.stopAll();
     m.setMasterVolume(1.0f);
     m.setAllPaused(false);
+    AudioSource::setGroupVolumes(1.0f, 1.0f, true);
 }
 
 }  // namespace engine::audio

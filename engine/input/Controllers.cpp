@@ -132,9 +132,16 @@ float controllerAxis(int number, ControllerAxis axis) {
     return c && c->present ? c->frameAxes[static_cast<size_t>(axis)] : 0.0f;
 }
 
+namespace {
+float gVibrationScale = 1.0f;
+}  // namespace
+
+void setVibrationScale(float scale) { gVibrationScale = std::clamp(scale, 0.0f, 1.0f); }
+float vibrationScale() { return gVibrationScale; }
+
 bool vibrate(int controllerIndex, float low, float high, int ms) {
-    low = std::clamp(low, 0.0f, 1.0f);
-    high = std::clamp(high, 0.0f, 1.0f);
+    low = std::clamp(low, 0.0f, 1.0f) * gVibrationScale;
+    high = std::clamp(high, 0.0f, 1.0f) * gVibrationScale;
     ms = std::max(0, ms);
     lastRequest() = VibrationRequest{controllerIndex, low, high, ms};
     bool any = false;

@@ -36,6 +36,9 @@ float controllerAxis(int number, ControllerAxis axis);
 /// Rumble: low and high motor strengths 0..1 for ms milliseconds on controller number (1..4),
 /// or on every connected controller when number is 0. False when nothing could rumble.
 bool vibrate(int controllerIndex, float low, float high, int ms);
+/// The player's vibration strength 0..1 (0 turns rumble off); every request is scaled by it.
+void setVibrationScale(float scale);
+float vibrationScale();
 
 struct VibrationRequest {
     int controller = 0;

@@ -73,6 +73,23 @@ ActionMap& actionMap() {
     return m;
 }
 
+// The map as loaded, so rebound keys can go back to what the game ships with.
+ActionMap& defaultMap() {
+    static ActionMap m;
+    return m;
+}
+
+ActionDef* findDef(ActionMap& map, std::string_view name) {
+    for (ActionDef& d : map.actions)
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+Binding bindingOf(const ActionDef* d, bool negative) {
+    if (!d) return {};
+    return negative ? Binding{d->negativeKeys, d->negativeButtons} : Binding{d->positiveKeys, d->positiveButtons};
+}
+
 int buttonIndex(const Json& v, const std::string& path) {
     std::string name = readString(v, path);
     int index = joystickButtonIndex(SDL_GameControllerGetButtonFromString(name.c_str()));
@@ -269,13 +286,73 @@ Player* player(int id) {
 const std::vector<Player>& players() { return actionMap().players; }
 
 bool loadActions(std::string_view json, const std::string& fileName, std::string& error) {
-    return guardedRead(fileName, error, [&] { actionMap() = parse(json); });
+    return guardedRead(fileName, error, [&] {
+        actionMap() = parse(json);
+        defaultMap() = actionMap();
+    });
 }
 
 bool loadActionsFile(const std::filesystem::path& path, std::string& error) {
     return loadFile(path, error, [&](const std::string& text, const std::string& name) {
         return loadActions(text, name, error);
     });
+}
+
+std::vector<std::string> actionNames() {
+    std::vector<std::string> out;
+    for (const ActionDef& d : actionMap().actions) out.push_back(d.name);
+    return out;
+}
+
+bool isAxisAction(std::string_view action) {
+    const ActionDef* d = findDef(actionMap(), action);
+    return d && d->isAxis;
+}
+
+Binding binding(std::string_view action, bool negative) { return bindingOf(findDef(actionMap(), action), negative); }
+
+Binding defaultBinding(std::string_view action, bool negative) {
+    return bindingOf(findDef(defaultMap(), action), negative);
+}
+
+bool setBinding(std::string_view action, bool negative, Binding b) {
+    ActionDef* d = findDef(actionMap(), action);
+    if (!d || (negative && !d->isAxis)) return false;
+    std::erase_if(b.buttons, [](int i) { return i < 0 || i >= kJoystickButtons; });
+    std::erase(b.keys, KeyCode::None);
+    (negative ? d->negativeKeys : d->positiveKeys) = std::move(b.keys);
+    (negative ? d->negativeButtons : d->positiveButtons) = std::move(b.buttons);
+    return true;
+}
+
+void setStickDeadZone(float deadZone) {
+    deadZone = std::clamp(deadZone, 0.0f, 0.9f);
+    for (ActionDef& d : actionMap().actions)
+        if (d.isAxis) d.deadZone = deadZone;
+}
+
+void restoreDefaultBindings() {
+    ActionMap& map = actionMap();
+    const ActionMap& defaults = defaultMap();
+    // Players keep their action states: only what feeds them changes.
+    map.pressThreshold = defaults.pressThreshold;
+    map.actions = defaults.actions;
+}
+
+std::string buttonName(int index) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        auto button = static_cast<SDL_GameControllerButton>(b);
+        if (joystickButtonIndex(button) == index) {
+            const char* name = SDL_GameControllerGetStringForButton(button);
+            return name ? name : "";
+        }
+    }
+    return {};
+}
+
+int buttonFromName(std::string_view name) {
+    std::string n(name);
+    return joystickButtonIndex(SDL_GameControllerGetButtonFromString(n.c_str()));
 }
 
 }  // namespace engine::gamepad

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/KeyCode.hpp"
+
 namespace engine::gamepad {
 
 enum class ControllerType { Keyboard, Joystick };
@@ -64,5 +66,31 @@ const std::vector<Player>& players();
 /// path, and the previous map kept.
 bool loadActions(std::string_view json, const std::string& fileName, std::string& error);
 bool loadActionsFile(const std::filesystem::path& path, std::string& error);
+
+/// What one direction of an action listens to: keyboard keys and controller buttons (engine
+/// button indices 0..19, see KeyCode.hpp). A button action has only the positive direction.
+struct Binding {
+    std::vector<KeyCode> keys;
+    std::vector<int> buttons;
+    bool operator==(const Binding&) const = default;
+};
+/// Every action's name, in map order.
+std::vector<std::string> actionNames();
+bool isAxisAction(std::string_view action);
+/// The binding of an action's positive (or negative) direction; empty for an unknown action.
+Binding binding(std::string_view action, bool negative = false);
+/// Replaces it; false for an unknown action or the negative side of a button action.
+bool setBinding(std::string_view action, bool negative, Binding binding);
+/// The binding the loaded action map came with.
+Binding defaultBinding(std::string_view action, bool negative = false);
+/// The stick dead zone of every axis action (0..0.9); the map's own values come back with
+/// restoreDefaultBindings.
+void setStickDeadZone(float deadZone);
+/// Back to the bindings and dead zones of the loaded action map.
+void restoreDefaultBindings();
+/// The SDL name of an engine button index ("a", "leftshoulder"); empty when it has none.
+std::string buttonName(int index);
+/// The engine button index of an SDL button name; -1 when unknown.
+int buttonFromName(std::string_view name);
 
 }  // namespace engine::gamepad

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Log.hpp"
@@ -60,7 +62,12 @@ const GlyphTexture* glyphTexture(Renderer& renderer, Font& font, int size, char3
 
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
+float gSizeScale = 1;
+
 }  // namespace
+
+void Text::setSizeScale(float scale) { gSizeScale = std::clamp(scale, 0.5f, 2.0f); }
+float Text::sizeScale() { return gSizeScale; }
 
 void clearGlyphCache() { glyphCache().clear(); }
 
@@ -89,7 +96,8 @@ const TextLayout& Text::layout() {
     Rect r = localRect();
     TextSettings uncoloured = settings;
     uncoloured.color = laidSettings_.color;
-    if (valid_ && laidFont_ == &f && laidSettings_ == uncoloured && laidRect_ == r && laidText_ == text) {
+    if (valid_ && laidFont_ == &f && laidSettings_ == uncoloured && laidRect_ == r && laidText_ == text &&
+        laidScale_ == gSizeScale) {
         // Fades change only the colour; they must not count as a new layout.
         if (settings.color != laidSettings_.color) {
             recolor(layout_, settings.color);
@@ -98,7 +106,21 @@ const TextLayout& Text::layout() {
         return layout_;
     }
     layout_ = layoutText(text, f, settings, r);
+    if (gSizeScale != 1 && fontSize > 0) {
+        // Larger where it fits: a box that cannot take the larger size keeps the largest one it can.
+        TextSettings grown = settings;
+        for (int size = static_cast<int>(std::lround(float(fontSize) * gSizeScale)); size > fontSize; --size) {
+            grown.fontSize = size;
+            TextLayout l = layoutText(text, f, grown, r);
+            bool fits = l.preferredSize.y <= r.height + 0.5f && (grown.wrap || l.preferredSize.x <= r.width + 0.5f);
+            if (fits || r.width <= 0 || r.height <= 0) {
+                layout_ = std::move(l);
+                break;
+            }
+        }
+    }
     valid_ = true;
+    laidScale_ = gSizeScale;
     laidFont_ = &f;
     laidSettings_ = settings;
     laidRect_ = r;

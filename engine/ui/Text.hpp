@@ -39,6 +39,11 @@ public:
 
     void draw(DrawContext& ctx) override;
 
+    /// The player's text size for every UI text (1, 1.25, 1.5). A text grows by it as far as its
+    /// rect allows: it wraps again at the larger size and steps back down rather than overflow.
+    static void setSizeScale(float scale);
+    static float sizeScale();
+
 protected:
     /// Called each time the layout is rebuilt (text, settings or rect changed).
     virtual void onLayoutRebuilt(const TextLayout&) {}
@@ -50,6 +55,7 @@ private:
     const Font* laidFont_ = nullptr;
     TextSettings laidSettings_;
     Rect laidRect_;
+    float laidScale_ = 1;
 };
 
 /// Draws a laid-out text; `m` maps its local space to UI world space, `pixelScale` is screen

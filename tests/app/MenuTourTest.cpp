@@ -121,7 +121,7 @@ void mouseStep(TimelineWriter& w, const Action& a, int& /*row*/) {
     switch (a.step) {
         case Step::Open:
         case Step::Select:
-            click(223.3f + 166.7f * static_cast<float>(a.item), 266.7f);
+            click(140.0f + 166.7f * static_cast<float>(a.item), 266.7f);
             break;
         case Step::Next:
             w.mouse(0, 900, 360, "down");
@@ -305,8 +305,8 @@ TEST_P(PauseTour, PauseResumeRestartAndQuitThroughTheDialogs) {
     const std::map<std::string, int> pad = {{"confirm", 0}, {"left", 13}, {"right", 14}, {"pause", 7}};
     // Screen pixels from the bottom left: the pause button, the row's items, the dialog's answers.
     const std::map<LevelStep, engine::Vec2> clicks = {
-        {LevelStep::Dismiss, {640, 360}}, {LevelStep::Pause, {1220, 660}}, {LevelStep::Restart, {400, 360}},
-        {LevelStep::Resume, {640, 360}},  {LevelStep::Quit, {880, 360}},   {LevelStep::Yes, {493, 297}},
+        {LevelStep::Dismiss, {640, 360}}, {LevelStep::Pause, {1220, 660}}, {LevelStep::Restart, {280, 360}},
+        {LevelStep::Resume, {520, 360}},  {LevelStep::Quit, {760, 360}},   {LevelStep::Yes, {493, 297}},
         {LevelStep::No, {786, 297}},
     };
 

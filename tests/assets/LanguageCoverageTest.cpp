@@ -27,6 +27,7 @@
 #include "puzzles/TalkPuzzleController.hpp"
 #include "puzzles/TreePuzzleController.hpp"
 #include "services/AchievementToast.hpp"
+#include "menus/MenuOptionsPages.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -138,6 +139,7 @@ KeyMap gatherFromCode() {
             for (const std::string& text : TalkPuzzleController::linesFor(level, toad))
                 keys.emplace(text, "TalkPuzzleController::linesFor(" + std::to_string(level) + ")");
     for (const std::string& text : AchievementToast::texts()) keys.emplace(text, "AchievementToast::texts()");
+    for (const std::string& text : MenuOptionsPages::texts()) keys.emplace(text, "MenuOptionsPages::texts()");
     return keys;
 }
 
