@@ -96,6 +96,11 @@ class Water:
         """The closed bank lines (marching squares on the field), smoothed and simplified."""
         nx, ny = int((x1 - x0) / step) + 1, int((y1 - y0) / step) + 1
         grid = [[self.value(x0 + i * step, y0 + j * step) or -1e-9 for i in range(nx)] for j in range(ny)]
+        # The picture's edge counts as land, so every bank line closes inside the picture.
+        for j in range(ny):
+            grid[j][0] = grid[j][nx - 1] = min(grid[j][0], grid[j][nx - 1], -1e-3)
+        for i in range(nx):
+            grid[0][i] = grid[ny - 1][i] = min(grid[0][i], grid[ny - 1][i], -1e-3)
 
         def lerp(i0, j0, i1, j1):
             if (j0, i0) > (j1, i1):  # one order per side, so both cells compute the same point
