@@ -15,8 +15,10 @@
 #include "engine/data/Reflect.hpp"
 #include "engine/data/SceneLoader.hpp"
 #include "engine/input/OnScreenJoystick.hpp"
+#include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -27,8 +29,13 @@
 #include "input/MenuInput.hpp"
 #include "level/CameraController.hpp"
 #include "level/GamePlay.hpp"
+#include "world/FlowerBase.hpp"
 #include "world/FlowerController.hpp"
+#include "world/FlyBeansController.hpp"
 #include "world/GameEvents.hpp"
+#include "world/Level8WhiteGuide.hpp"
+#include "world/OpenGateController.hpp"
+#include "world/OpenIronGateController.hpp"
 
 using engine::Object;
 using engine::Sequence;
@@ -49,6 +56,16 @@ constexpr float kAutoGuideDistance = 10;  ///< world units: nearer targets need 
 constexpr float kFlowerPopStep = 0.1f;    ///< seconds of growth per flower index
 constexpr int32_t kCompletionStar = 4;   ///< the star the result screen gives for 100 %
 constexpr float kTourSeconds = 3;         ///< the marker moves of the openings
+constexpr float kChargeSeconds = 3;       ///< the confirm button held this long charges the power
+constexpr float kChargeSettleSeconds = 1;  ///< from a full charge to the next part
+constexpr float kChargeFxLinger = 1;       ///< a dropped charge effect fades out this long
+constexpr float kLotusPopSeconds = 0.3f;   ///< real time: the bud shrinks, the lotus grows
+constexpr float kLotusScale = 4;
+constexpr float kLotusOpenSeconds = 2;     ///< the petals' "_FX_open" from 0 to 2
+constexpr float kBeanRingRadius = 6;       ///< world units
+constexpr int32_t kLotusBeans = 20;
+constexpr float kGateStepSeconds = 1;      ///< between a gear lighting and its gate opening
+const std::string kHoldToCharge = "(按住  <color=#00000000>$</color>  键)";
 
 float distance2D(const Transform& a, const Transform& b) {
     return Vec2::distance(Vec2(a.position().x, a.position().y), Vec2(b.position().x, b.position().y));
@@ -164,6 +181,7 @@ void LevelPart::Update() {
     }
 
     if (input == InputType::buttonR1 || input == InputType::buttonL1) doHint();
+    updateCharge();
     updateAutoHint();
     if (levelNumber == 100 && partNumber == 1) updateStickLesson();
 }
@@ -354,7 +372,8 @@ void LevelPart::doHint() {
 
 const std::vector<std::string>& LevelPart::texts() {
     static const std::vector<std::string> all = [] {
-        std::vector<std::string> out = {kFindExit, kFindLittleFish, kColourRule, kOpenFourFlowers, kOpenMore};
+        std::vector<std::string> out = {kFindExit,        kFindLittleFish, kColourRule,
+                                        kOpenFourFlowers, kOpenMore,       kHoldToCharge};
         out.insert(out.end(), kLevel2Talk.begin(), kLevel2Talk.end());
         out.insert(out.end(), kLevel301Talk.begin(), kLevel301Talk.end());
         return out;
@@ -469,7 +488,12 @@ void LevelPart::Freedom() {
 
 void LevelPart::LevelPartStart() {
     if (levelNumber == 101 && partNumber == 2) buildGateTour("#shouhu5", kOpenMore);
+    if (levelNumber == 3 && partNumber == 2) buildGateTour("#shouhu1", "");
+    if (levelNumber == 301 && partNumber == 2) buildSecondSceneGateTour();
     if (levelNumber == 1 && partNumber == 2) buildLevel1Ending();
+    if (isChargePart()) buildChargeSetup();
+    if ((levelNumber == 2 && partNumber == 5) || (levelNumber == 301 && partNumber == 4)) buildWhiteLotus();
+    if (isTalkPart()) playTalk();
     buildCameraScript();
 }
 
@@ -589,9 +613,13 @@ void LevelPart::LevelStart() {
 
 // ---- button actions ----
 
-void LevelPart::onButton1Down() {}
+void LevelPart::onButton1Down() {
+    if (isChargePart()) startCharge();
+    if (isTalkPart()) talkFollowUp();
+}
 
 void LevelPart::onButton1Up() {
+    if (isChargePart()) releaseCharge();
     if (levelNumber == 1 && partNumber == 2 && level1Pass) {
         level1Pass = false;
         endLevel1();
@@ -629,3 +657,301 @@ void LevelPart::endLevel1() {
     Const::loadNextScene("level2", true);
 }
 
+
+// ---- the black fish levels: the second scene's gate, the charge, the white lotus, the talk ----
+
+bool LevelPart::isChargePart() const {
+    return (levelNumber == 2 && partNumber == 4) || (levelNumber == 301 && partNumber == 3);
+}
+
+bool LevelPart::isTalkPart() const {
+    return (levelNumber == 2 && partNumber == 6) || (levelNumber == 301 && partNumber == 5);
+}
+
+namespace {
+
+BlackFishController* blackFishOf(const LevelPart& part) {
+    Object* fish = part.blackFish.get();
+    return fish ? fish->GetComponent<BlackFishController>() : nullptr;
+}
+
+void setMainFishCollider(const LevelPart& part, bool on) {
+    if (Object* fish = part.mainFish.get())
+        if (auto* collider = fish->GetComponent<engine::Collider2D>()) collider->setEnabled(on);
+}
+
+void stopParticles(Object& effect) {
+    for (auto* particles : effect.GetComponentsInChildren<engine::ParticleSystem>(true)) particles->Stop();
+}
+
+}  // namespace
+
+// Level 3's second scene opens its first gate straight away rather than through the gate event.
+void LevelPart::buildSecondSceneGateTour() {
+    Freedom();
+    engine::Handle<LevelPart> self(this);
+    tween::sequence()
+        .append(disableControl())
+        .append(MoveZoom("#shouhu1", kTourSeconds, 0))
+        .appendCallback([] {
+            Const::setSubtitle("");
+            if (Object* gate = Object::Find("Gate1"))
+                if (auto* opener = gate->GetComponent<OpenGateController>()) opener->DirectOpen();
+        })
+        .appendInterval(6)
+        .append(BackToMainFish())
+        .appendCallback([self] {
+            if (LevelPart* p = self.get()) p->LookMainFish();
+        });
+}
+
+// The main fish is brought face to face with the black fish at "#shouhu3", then the player
+// is asked to hold the confirm button. Its collider is off so the black fish cannot take it.
+void LevelPart::buildChargeSetup() {
+    setMainFishCollider(*this, false);
+    engine::Handle<LevelPart> self(this);
+    auto approach = [self](float d) {
+        LevelPart* p = self.get();
+        Object* point = Object::Find("#shouhu3");
+        FishController* fish = p ? p->mainFishController() : nullptr;
+        if (!point || !fish) return;
+        Vec3 centre = point->transform().position();
+        Vec2 away = Vec2(fish->transform().position().x - centre.x, fish->transform().position().y - centre.y);
+        Vec2 dir = away.length() > 1e-4f ? away.normalized() : Vec2(0, -1);
+        fish->destinationPos = Vec3(centre.x + d * dir.x, centre.y + d * dir.y, 0);
+        fish->destinationType = dtMoveTo;
+    };
+    Sequence seq = tween::sequence().append(disableControl()).append(SetBlackFish("#shouhu3"));
+    seq.appendCallback([approach] { approach(5.5f); }).appendInterval(2);
+    if (levelNumber == 301) seq.appendCallback([approach] { approach(4); }).appendInterval(3);
+    seq.appendCallback([self] {
+        Const::setSubtitle(kHoldToCharge, true);
+        if (LevelPart* p = self.get()) p->canHold = true;
+    });
+}
+
+void LevelPart::startCharge() {
+    if (chargeEffect_ || !canHold) return;
+    Object* fish = mainFish.get();
+    if (!fish) return;
+    chargeTime = 0;
+    Vec3 at(fish->transform().position().x, fish->transform().position().y, 0);
+    Object* effect = mainFishPower ? engine::instantiate(*mainFishPower, &fish->transform(), at)
+                                   : Object::create("MainFishPower", nullptr, &fish->transform());
+    if (!effect) return;
+    chargeEffect_ = effect;
+    Const::PadSetVibration(0, 0, 125);
+}
+
+// Let go too early: the effect fades and the player may try again.
+void LevelPart::releaseCharge() {
+    Object* effect = chargeEffect_.get();
+    if (!effect || !canHold) return;
+    stopParticles(*effect);
+    Object::Destroy(effect, kChargeFxLinger);
+    chargeEffect_ = {};
+    Const::PadSetVibration(0, 0, 0);
+}
+
+void LevelPart::updateCharge() {
+    if (!canHold || !chargeEffect_) return;
+    chargeTime += engine::Time::deltaTime;
+    if (chargeTime <= kChargeSeconds) return;
+    canHold = false;
+    Const::PadSetVibration(0, 255, 255);
+    engine::Handle<LevelPart> self(this);
+    tween::delayedCall(kChargeSettleSeconds, [self] {
+        Const::PadSetVibration(0, 0, 0);
+        LevelPart* p = self.get();
+        if (!p) return;
+        if (Object* game = p->gamePlay.get())
+            if (auto* play = game->GetComponent<GamePlay>()) play->gotoNextPart();
+        if (Object* effect = p->chargeEffect_.get()) stopParticles(*effect);
+    });
+}
+
+// The charged power flies into the white bud, which opens into a lotus and purifies the
+// black fish with its beans; then the camera shows the gate that opens and comes back.
+void LevelPart::buildWhiteLotus() {
+    Freedom();
+    Const::setSubtitle("");
+    engine::Handle<LevelPart> self(this);
+    const bool secondScene = levelNumber == 301;
+    Object* point = Object::Find("#shouhu3");
+    const Vec3 centre = point ? point->transform().position() : Vec3();
+    engine::Handle<Object> bud(Object::Find("Part4/WhiteFlower/花苞"));
+    engine::Handle<Object> lotus(Object::Find("Part4/WhiteFlower/荷花"));
+
+    Sequence seq = tween::sequence();
+    seq.appendCallback([self, centre] {
+        LevelPart* p = self.get();
+        Object* beans = p ? p->flyBeans.get() : nullptr;
+        if (beans) {
+            if (auto* fly = beans->GetComponent<FlyBeansController>()) fly->destPos = centre;
+            beans->SetActive(true);
+        }
+        Const::setSubtitle("");
+    });
+    seq.append(MoveZoom("#shouhu3", kTourSeconds, 0)).appendInterval(3);
+    seq.appendCallback([bud, lotus, secondScene] {
+        if (Object* b = bud.get())
+            tween::scale(*b, Vec3(0, 0, 0), kLotusPopSeconds).setUpdate(true).onComplete([bud] {
+                if (Object* gone = bud.get()) gone->SetActive(false);
+            });
+        if (Object* l = lotus.get()) {
+            if (auto* sound = l->GetComponent<engine::AudioSource>()) sound->Play();
+            l->transform().setLocalScale(Vec3(0, 0, 0));
+            tween::scale(*l, Vec3(kLotusScale, kLotusScale, kLotusScale), kLotusPopSeconds).setUpdate(true);
+            if (auto* anim = l->GetComponent<engine::Animator>()) {
+                anim->SetBool("isBlossom", true);
+                anim->SetBool("isStay", true);
+            }
+            for (auto* sprite : l->GetComponentsInChildren<engine::SpriteRenderer>(true))
+                tween::materialFloat(*sprite, "_FX_open", 0, 2, kLotusOpenSeconds).setEase(engine::Ease::OutExpo);
+        }
+        if (!secondScene) {
+            Const::slowDown(0.1f, 0.1f, true);
+            tween::delayedCall(1, [] { Const::speedUp(0.3f, 1); }).setUpdate(true);
+        }
+    });
+    seq.appendInterval(secondScene ? 5.0f : 3.0f);
+    seq.appendCallback([self, lotus, centre] {
+        LevelPart* p = self.get();
+        Object* l = lotus.get();
+        if (!p || !l) return;
+        if (auto* flower = l->GetComponent<FlowerBase>()) {
+            flower->mainFish = p->blackFish;
+            flower->createBeans(centre, kBeanRingRadius, kLotusBeans);
+        }
+    });
+    seq.appendCallback([self] {
+        LevelPart* p = self.get();
+        BlackFishController* black = p ? blackFishOf(*p) : nullptr;
+        if (!black) return;
+        black->getCirclePosition(3);
+        if (CameraController* cam = mainCameraController()) {
+            cam->followSpeed = 1;
+            cam->Player = p->blackFish;
+        }
+    });
+    seq.appendInterval(3);
+    seq.appendCallback([self] {
+        LevelPart* p = self.get();
+        BlackFishController* black = p ? blackFishOf(*p) : nullptr;
+        if (!black) return;
+        black->destinationType = dtStop;
+        black->becomeSmallWhite();
+        if (Object* dragger = p->cameraDrager.get()) dragger->transform().setPosition(black->transform().position());
+        if (CameraController* cam = mainCameraController()) cam->Player = p->cameraDrager;
+    });
+    seq.appendInterval(5);
+    seq.appendCallback([self] {
+        if (CameraController* cam = mainCameraController()) cam->followSpeed = Const::cameraFollowSpeed;
+        LevelPart* p = self.get();
+        if (BlackFishController* black = p ? blackFishOf(*p) : nullptr) {
+            black->destPoint = p->mainFish;
+            black->destinationType = dtPatrol;
+        }
+    });
+    seq.appendInterval(2);
+    seq.appendCallback([self] {
+        LevelPart* p = self.get();
+        if (!p) return;
+        // Built when the camera leaves for the gate, so the move starts from where it is then.
+        tween::sequence()
+            .append(p->MoveZoom("#shouhu4", kTourSeconds, 0))
+            .appendCallback([] { GameEvents::openCurrent(); })
+            .appendInterval(4)
+            .append(p->BackToMainFish())
+            .appendCallback([self] {
+                LevelPart* part = self.get();
+                if (!part) return;
+                setMainFishCollider(*part, true);
+                if (part->levelNumber == 301)
+                    if (BlackFishController* black = blackFishOf(*part)) black->destPoint = Object::Find("#shouhu3");
+                if (Object* game = part->gamePlay.get())
+                    if (auto* play = game->GetComponent<GamePlay>()) play->gotoNextPart();
+            });
+    });
+}
+
+// After the last line the white fish swims back to its post and the player is free again.
+void LevelPart::talkFollowUp() {
+    if (playTalk() || functionExecuted) return;
+    functionExecuted = true;
+    if (BlackFishController* black = blackFishOf(*this)) {
+        black->destinationType = dtPatrol;
+        black->destPoint = Object::Find("#shouhu3");
+    }
+    LookMainFish();
+}
+
+// ---- gate methods the camera scripts invoke ----
+
+void LevelPart::ironGateStep(const std::string& gate, int gear, bool open) {
+    Object* found = Object::Find(gate);
+    auto* iron = found ? found->GetComponent<OpenIronGateController>() : nullptr;
+    if (!iron) {
+        engine::log::warning("Level script of '" + gameObject().name() + "': no iron gate '" + gate + "'");
+        return;
+    }
+    // The gate is found now; its gear and its opening come in a sequence of their own.
+    engine::Handle<OpenIronGateController> h(iron);
+    Sequence seq = tween::sequence().setLink([h] { return static_cast<bool>(h); });
+    if (gear > 0)
+        seq.appendCallback([h, gear] {
+            if (OpenIronGateController* g = h.get()) {
+                if (gear == 1) g->LightGear1();
+                if (gear == 2) g->LightGear2();
+                if (gear == 3) g->LightGear3();
+            }
+        });
+    if (open)
+        seq.appendInterval(kGateStepSeconds).appendCallback([h] {
+            if (OpenIronGateController* g = h.get()) g->OpenIronGate();
+        });
+}
+
+void LevelPart::Level2Part2() {
+    const std::pair<const char*, const char*> sends[] = {{"#fish_zuobian", "#zuobian"},
+                                                         {"#fish_youbian", "#youbian"}};
+    for (const auto& [fishName, pointName] : sends) {
+        Object* holder = Object::Find(fishName);
+        Object* point = Object::Find(pointName);
+        if (!holder || !point) continue;
+        for (auto* fish : holder->GetComponentsInChildren<SmallFishController>(true)) {
+            fish->destinationPos = point->transform().position();
+            fish->destinationType = dtMoveTo;
+        }
+    }
+}
+
+void LevelPart::Level5OpenYellow() { ironGateStep("YellowGate", 1, true); }
+void LevelPart::Level5OpenWhiteGate() { ironGateStep("WhiteGate", 1, true); }
+void LevelPart::Level5OpenLastGate() { ironGateStep("LastGate", 0, true); }
+void LevelPart::Level5OpenGroup1() { ironGateStep("LastGate", 1, false); }
+void LevelPart::Level5OpenGroup2() { ironGateStep("LastGate", 2, false); }
+void LevelPart::Level6OpenGroup1() { ironGateStep("FirstGate", 1, false); }
+void LevelPart::Level6OpenGroup2() { ironGateStep("FirstGate", 2, false); }
+void LevelPart::Level6OpenGroup3() { ironGateStep("FirstGate", 3, false); }
+void LevelPart::Level6OpenFirstGate() { ironGateStep("FirstGate", 0, true); }
+void LevelPart::Level6OpenSecondGate() { ironGateStep("SecondGate", 1, true); }
+void LevelPart::Level7p1OpenGroup1() { ironGateStep("FirstGate", 1, false); }
+void LevelPart::Level7p1OpenGroup2() { ironGateStep("FirstGate", 2, false); }
+void LevelPart::Level7p1OpenGroup3() { ironGateStep("FirstGate", 3, false); }
+void LevelPart::Level7p1OpenFirstGate() { ironGateStep("FirstGate", 0, true); }
+void LevelPart::Level7p1OpenSecondGate() { ironGateStep("SecondGate", 0, true); }
+
+void LevelPart::Level8OpenFirst() {
+    if (Object* guide = Object::Find("WhiteFishGuide"))
+        if (auto* white = guide->GetComponent<Level8WhiteGuide>()) white->startGuide(true);
+}
+
+void LevelPart::Level8OpenSecond() {
+    if (Object* gate = Object::Find("gate"))
+        if (Transform* inner = gate->transform().find("Gate1")) inner->gameObject().SetActive(true);
+    if (Object* guide = Object::Find("WhiteFishGuide"))
+        if (auto* white = guide->GetComponent<Level8WhiteGuide>()) white->startGuide(false);
+}
+
+void LevelPart::Level8OpenSecondGate() { GameEvents::openCurrent(); }

@@ -101,6 +101,32 @@ public:
     /// Every text the parts show from code (subtitles, talk lines): each is a translation key.
     static const std::vector<std::string>& texts();
 
+    // Methods the camera scripts call by name (Invoke steps); each looks its gate up when called.
+    void Level2Part2();
+    void Level5OpenYellow();
+    void Level5LookWhite() {}
+    void Level5OpenWhiteGate();
+    void Level5OpenLastGate();
+    void Level5OpenGroup1();
+    void Level5OpenGroup2();
+    void Level6OpenGroup1();
+    void Level6OpenGroup2();
+    void Level6OpenGroup3();
+    void Level6OpenFirstGate();
+    void Level6OpenSecondGate();
+    void Level7p1OpenGroup1();
+    void Level7p1OpenGroup2();
+    void Level7p1OpenGroup3();
+    void Level7p1OpenFirstGate();
+    void Level7p1OpenLightGate() {}
+    void Level7p1OpenSecondGate();
+    void Level8OpenFirst();
+    void Level8OpenSecond();
+    void Level8OpenSecondGate();
+
+    /// The charge effect while the confirm button is held in a charge part; null otherwise.
+    engine::Object* chargeEffect() const { return chargeEffect_.get(); }
+
 protected:
     virtual void onButton1Down();
     virtual void onButton1Up();
@@ -114,4 +140,18 @@ private:
     void buildGateTour(const std::string& marker, const std::string& subtitle);
     void buildLevel1Ending();
     void endLevel1();
+    void buildSecondSceneGateTour();
+    void buildChargeSetup();
+    void buildWhiteLotus();
+    void startCharge();
+    void releaseCharge();
+    void updateCharge();
+    void talkFollowUp();
+    /// A light-gear-then-open step on the iron gate named `gate`: `gear` 0 lights none.
+    void ironGateStep(const std::string& gate, int gear, bool open);
+    bool isChargePart() const;
+    bool isTalkPart() const;
+
+    engine::Handle<engine::Object> chargeEffect_;
+    bool chargeDone_ = false;
 };

@@ -69,7 +69,28 @@ void reflectLevelPart(TypeBuilder<LevelPart>& t) {
         .method("doHint", &LevelPart::doHint)
         .method("LevelStart", &LevelPart::LevelStart)
         .method("LookMainFish", &LevelPart::LookMainFish)
-        .method("Freedom", &LevelPart::Freedom);
+        .method("Freedom", &LevelPart::Freedom)
+        .method("Level2Part2", &LevelPart::Level2Part2)
+        .method("Level5OpenYellow", &LevelPart::Level5OpenYellow)
+        .method("Level5LookWhite", &LevelPart::Level5LookWhite)
+        .method("Level5OpenWhiteGate", &LevelPart::Level5OpenWhiteGate)
+        .method("Level5OpenLastGate", &LevelPart::Level5OpenLastGate)
+        .method("Level5OpenGroup1", &LevelPart::Level5OpenGroup1)
+        .method("Level5OpenGroup2", &LevelPart::Level5OpenGroup2)
+        .method("Level6OpenGroup1", &LevelPart::Level6OpenGroup1)
+        .method("Level6OpenGroup2", &LevelPart::Level6OpenGroup2)
+        .method("Level6OpenGroup3", &LevelPart::Level6OpenGroup3)
+        .method("Level6OpenFirstGate", &LevelPart::Level6OpenFirstGate)
+        .method("Level6OpenSecondGate", &LevelPart::Level6OpenSecondGate)
+        .method("Level7p1OpenGroup1", &LevelPart::Level7p1OpenGroup1)
+        .method("Level7p1OpenGroup2", &LevelPart::Level7p1OpenGroup2)
+        .method("Level7p1OpenGroup3", &LevelPart::Level7p1OpenGroup3)
+        .method("Level7p1OpenFirstGate", &LevelPart::Level7p1OpenFirstGate)
+        .method("Level7p1OpenLightGate", &LevelPart::Level7p1OpenLightGate)
+        .method("Level7p1OpenSecondGate", &LevelPart::Level7p1OpenSecondGate)
+        .method("Level8OpenFirst", &LevelPart::Level8OpenFirst)
+        .method("Level8OpenSecond", &LevelPart::Level8OpenSecond)
+        .method("Level8OpenSecondGate", &LevelPart::Level8OpenSecondGate);
 }
 
 void reflectLevelPart1(TypeBuilder<LevelPart1>& t) {

@@ -1,0 +1,102 @@
+"""Level two, second scene: "level2_part2". Below the gate the river narrows between stones
+where black fish keep watch; two flowers wait in the side pools along the way, the singing
+tree stands in the last pool before the exit, and the last flower opens beside it.
+
+    python3 tools/levelgen/level2_part2.py
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import river  # noqa: E402
+import scene as sc  # noqa: E402
+from level2 import PALETTE, ROOT  # noqa: E402
+
+FRAME = river.Frame(-12, -18, 118, 36)
+
+# (colour, fish name, fish position, flower position, group)
+FLOWERS = [("yellow", "#fish_yellow", (20, 9), (25, 11), 0),
+           ("blue", "#fish_blue", (44, -8.5), (49, -10), 0),
+           ("violet", "#fish_violet", (74, 6), (82, 4), 0)]
+STONES = [(17.5, 2.2, 0.9, 10, "a"), (22, -1.8, 1.0, 80, "b"), (30, 1.6, 0.8, 160, "c"), (36, -2.0, 1.1, 40, "a"),
+          (42, 1.8, 0.9, 120, "b"), (52, -1.4, 1.0, 60, "c"), (57, 2.2, 0.8, 200, "a")]
+COLLECT = [("star", 2, 27, 12.5), ("star", 3, 70, -8), ("piece", 3, 50.5, -11.5), ("piece", 4, 88, 6)]
+PATROLS = [("#shouhu1", 24, 0, 2.2), ("#shouhu2", 46, 0, 2.4)]
+TREE = (80, 0.5)
+EXIT = (96, 0)
+
+
+def geometry():
+    w = river.Water(seed=22, wobble=0.8)
+    w.pool(0, 0, 6.2, stretch=1.1)
+    w.channel([(4, 0, 3.2), (12, -0.5, 3.6), (20, 0.4, 4.2), (30, -0.4, 4.4), (40, 0.3, 4.2), (50, -0.2, 4.4),
+               (60, 0.4, 4.0), (68, 0, 4.2)])
+    w.channel([(18, 2, 2.2), (21, 6, 2.0), (24, 9.5, 2.6)]).pool(26, 11, 3.6, stretch=1.3, angle=10)
+    w.channel([(42, -2, 2.2), (45, -6, 2.0), (48, -9.5, 2.6)]).pool(49.5, -10.8, 3.6, stretch=1.3, angle=-10)
+    w.channel([(64, -2, 2.0), (67, -5.5, 2.0), (70, -8, 2.4)]).pool(70.5, -8.5, 2.8)
+    w.pool(80, 1, 8.5, stretch=1.15, angle=10)
+    w.channel([(86, 0.5, 3.2), (92, 0, 3.0)]).pool(96, 0, 4.8)
+    return w
+
+
+def settled(field):
+    global FLOWERS, STONES, COLLECT
+    FLOWERS = [(c, n, field.settle(*fp, 1.2), field.settle(*gp, 2.2), g) for c, n, fp, gp, g in FLOWERS]
+    STONES = [(*field.settle(x, y, 1.0), s, r, k) for x, y, s, r, k in STONES]
+    COLLECT = [(k, i, *field.settle(x, y, 1.0)) for k, i, x, y in COLLECT]
+
+
+def objects(loops):
+    parts = ["LevelPart1:LevelPart", "LevelPart2:LevelPart"]
+    objs = sc.core(level_num=2, save_level=1, save_part=1, parts=parts, part_objects=["Extras/Part1", "Exit"],
+                   music="audio/level_music_l2.json", first_part=False, show_story=False, camera_at=(-2, 0))
+    objs.append(sc.bounds(-8, -16, 104, 16))
+    objs.append({"name": "Extras", "children": [{"name": "Part1", "active": False}]})
+    lights = [(x, y, 2.1) for x, y in [(0, 0), (14, 0), (26, 10), (30, 0), (46, 0), (50, -10), (62, 0), (80, 1),
+                                         (96, 0)]]
+    objs.append(sc.water(FRAME, "sprites/level2/water_l2p2.svg", lights, [(4, 0), (30, 0), (56, 0), (80, 0)]))
+    objs.append(sc.banks(FRAME, "sprites/level2/land_l2p2.svg", loops))
+    objs.append(sc.stones(STONES))
+    objs.append(sc.ripples())
+    objs.append(sc.main_fish(-2, 0, "#shouhu3"))
+    objs.append(sc.guide_arrows())
+    flowers = [f"Flowers/Flower_{name[6:]}/Flower" for _, name, _, _, _ in FLOWERS]
+    objs.append(sc.part("LevelPart1", 2, 7, flowers, actions=[
+        sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu1", 3, 0),
+        sc.act("SetSubtitle", "别让黑鱼的光照到你"), sc.act("Delay", 3), sc.act("MoveZoom", "#shouhu2", 3, 0),
+        sc.act("Delay", 2), sc.act("BackToMainFish"), sc.act("LookMainFish")]))
+    objs.append(sc.part("LevelPart2", 2, 8, actions=sc.tour("#shouhu4", "找到出口")))
+    for name, x, y, r in PATROLS:
+        objs.append(sc.marker(name, x, y, r))
+    objs.append(sc.marker("#shouhu3", -2, 0, 2))
+    objs.append(sc.marker("#shouhu4", EXIT[0], EXIT[1], 2))
+    fl, fish = [], []
+    for colour, name, (fx, fy), (gx, gy), group in FLOWERS:
+        key = name[6:]
+        fl.append(sc.flower(colour, gx, gy, group, name=f"Flower_{key}", fish_name=name))
+        fish.append(sc.small_fish(colour, fx, fy, rotation=len(fish) * 90, holder=f"SmallFish_{key}",
+                                  fish_name=name))
+    objs.append({"name": "Flowers", "children": fl})
+    objs.extend(fish)
+    objs.append({"name": "Collectables", "children": [sc.collectable(*c) for c in COLLECT]})
+    objs.append(sc.exit_area(EXIT[0], EXIT[1], "level3_part1", save=True))
+    objs.append(sc.water_trail(40, 0))
+    return objs
+
+
+def main():
+    field = geometry()
+    settled(field)
+    loops = field.outlines(FRAME.x0, FRAME.y0, FRAME.x0 + FRAME.width, FRAME.y0 + FRAME.height)
+    with open(os.path.join(ROOT, "sprites", "level2", "land_l2p2.svg"), "w") as f:
+        f.write(river.land_svg(FRAME, field, loops, PALETTE, seed=3))
+    pools = [(0, 0, 5), (26, 11, 3), (49.5, -10.8, 3), (80, 1, 7), (96, 0, 4)]
+    with open(os.path.join(ROOT, "sprites", "level2", "water_l2p2.svg"), "w") as f:
+        f.write(river.water_svg(FRAME, PALETTE, pools))
+    sc.write(os.path.join(ROOT, "scenes", "level2_part2.json"),
+             "Level 2, scene 2: past the black fish's watch to the singing tree and the way out.", objects(loops))
+
+
+if __name__ == "__main__":
+    main()
