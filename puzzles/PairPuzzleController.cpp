@@ -12,7 +12,7 @@
 #include "input/MenuInput.hpp"
 #include "puzzles/PuzzleController.hpp"
 #include "puzzles/PuzzlePanel.hpp"
-#include "world/WorldTweens.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Handle;
 using engine::Object;
@@ -48,7 +48,7 @@ void PairPuzzleController::Start() {
     puzzle_panel::fadeChildrenIn(gameObject());
     Handle<PairPuzzleController> self(this);
     if (engine::AudioSource* bgm = music())
-        world_tweens::volume(*bgm, 0, kMusicSeconds).setUpdate(true).onComplete([self] {
+        engine::tween::volume(*bgm, 0, kMusicSeconds).setUpdate(true).onComplete([self] {
             if (self) self.get()->StartPuzzle();
         });
     else
@@ -222,8 +222,8 @@ void PairPuzzleController::winPuzzle() {
     CancelInvoke("CountDown");
     Const::setSubtitle("");
     if (auto* own = GetComponent<engine::AudioSource>())
-        world_tweens::volume(*own, 0, kMusicSeconds).setUpdate(true);
-    if (engine::AudioSource* bgm = music()) world_tweens::volume(*bgm, 1, kMusicSeconds).setUpdate(true);
+        engine::tween::volume(*own, 0, kMusicSeconds).setUpdate(true);
+    if (engine::AudioSource* bgm = music()) engine::tween::volume(*bgm, 1, kMusicSeconds).setUpdate(true);
     Handle<PairPuzzleController> self(this);
     engine::tween::sequence()
         .setUpdate(true)

@@ -13,7 +13,7 @@
 #include "engine/tween/TweenManager.hpp"
 #include "fish/FishController.hpp"
 #include "world/BrokenFlowerController.hpp"
-#include "world/WorldTweens.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Handle;
 using engine::Object;
@@ -43,7 +43,7 @@ void openObstacle(Object& obstacle) {
         if (c && engine::types().invoke(*c, "DirectOpen")) return;
     for (auto* collider : obstacle.GetComponentsInChildren<engine::Collider2D>()) collider->setEnabled(false);
     for (auto* sprite : obstacle.GetComponentsInChildren<engine::SpriteRenderer>())
-        world_tweens::fade(*sprite, 0, kObstacleFadeSeconds);
+        engine::tween::fade(*sprite, 0, kObstacleFadeSeconds);
 }
 
 }  // namespace
