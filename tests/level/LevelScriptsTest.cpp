@@ -105,11 +105,13 @@ TEST_F(LevelScriptsTest, GateMethodsLightTheirGearAndOpenASecondLater) {
             gears[g]->AddComponent<engine::SpriteRenderer>();
         }
         engine::Animator& lift = addAnimator(*gate, {{"OpenGate", engine::AnimatorParameterType::Trigger}});
+        gate->SetActive(false);  // the gate takes its gears' materials when it wakes
         auto& iron = gate->AddComponent<OpenIronGateController>();
         iron.gateAnim = &lift;
         iron.gear1 = gears[0];
         iron.gear2 = gears[1];
         iron.gear3 = gears[2];
+        gate->SetActive(true);
         ASSERT_TRUE(engine::types().invoke(part, c.method));
         seconds(0.5f);
         for (int g = 1; g <= 3; ++g) EXPECT_EQ(iron.gearGlow(g - 1) > 0, g == c.gear) << "gear " << g;
