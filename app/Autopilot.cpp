@@ -18,6 +18,8 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "fish/FishController.hpp"
 #include "fish/SmallFishController.hpp"
+#include "level/GamePlay.hpp"
+#include "level/LevelPart.hpp"
 #include "world/FlowerController.hpp"
 #include "world/LevelPassController.hpp"
 #include "world/LevelTriggerController.hpp"
@@ -134,6 +136,12 @@ void Autopilot::stick(Vec2 d) {
     engine::input::inject::controllerAxis(kController, engine::ControllerAxis::LeftY, std::clamp(-d.y, -1.0f, 1.0f));
 }
 
+void Autopilot::holdAction() {
+    if (actionHeld_ <= 0) engine::input::inject::keyDown("Space");
+    // Released by tick() once the count runs out: a few frames after the part stops asking.
+    actionHeld_ = 3;
+}
+
 void Autopilot::tapAction() {
     if (actionHeld_ > 0 || engine::Time::unscaledTime < nextActionAt_) return;
     engine::input::inject::keyDown("Space");
@@ -213,6 +221,14 @@ void Autopilot::playLevel() {
         // Camera tours, talks, titles and closings: let go of the stick and answer prompts. The
         // result screen ignores the press until its bar has counted up, so keep pressing.
         stick({});
+        // A charge asks for the action button held down: hold it until the part has taken it.
+        GamePlay* play = GamePlay::find();
+        LevelPart* part = play ? play->currentLevelPart() : nullptr;
+        if (part && part->canHold) {
+            holdAction();
+            goal_ = "hold the charge";
+            return;
+        }
         Object* result = Object::Find("Canvas/ResultMenu");
         if (result && !resultSeen_) {
             resultSeen_ = true;
@@ -282,8 +298,20 @@ void Autopilot::playLevel() {
         steerTo(p, 0.2f, "enter trigger " + t->gameObject().name());
         return;
     }
-    // 5. The way out.
-    for (LevelPassController* exit : engine::findObjectsOfType<LevelPassController>()) {
+    // 5. The way out, once nothing is left behind: a careful player takes every star and piece.
+    auto exits = engine::findObjectsOfType<LevelPassController>();
+    if (!exits.empty()) {
+        StarAndPuzzle* left = nullptr;
+        for (StarAndPuzzle* s : engine::findObjectsOfType<StarAndPuzzle>())
+            if (!s->isEat && (!left || Vec2::distance(here, positionOf(s->gameObject())) <
+                                           Vec2::distance(here, positionOf(left->gameObject()))))
+                left = s;
+        if (left) {
+            steerTo(positionOf(left->gameObject()), 0.3f, "collect " + left->gameObject().name());
+            return;
+        }
+    }
+    for (LevelPassController* exit : exits) {
         Vec2 p = positionOf(exit->gameObject());
         if (auto* c = exit->GetComponent<engine::Collider2D>()) p = c->bounds().center();
         steerTo(p, 0.1f, "leave through " + exit->gameObject().name());

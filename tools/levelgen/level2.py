@@ -68,8 +68,9 @@ EXIT = (104, 0.2)
 
 def black_fish_home():
     """The black fish waits out of sight until the charge part brings it to its post."""
-    return {"name": "BlackFishHome", "active": False, "children": [
-        {"name": "#blackfish", "transform": {"position": [SHOUHU3[0] + 2, SHOUHU3[1], 0]}}]}
+    return {"name": "BlackFishHome", "active": False,
+            "children": sc.black_fish("#blackfish", SHOUHU3[0] + 2.6, SHOUHU3[1], "#shouhu3", rotation=90,
+                                      parent="/BlackFishHome")}
 
 
 def settled(field):
@@ -128,6 +129,8 @@ def objects(loops):
                  "components": [{"type": "FlyBeansController", "bean": "prefabs/level/bean.json"}]})
 
     objs.append(black_fish_home())
+    objs.append(sc.game_events())
+    objs.append(sc.glow_gate("Gate", SHOUHU4[0], SHOUHU4[1], 7.5))
     objs.append(sc.marker("#shouhu1", 24, 0.2, 3))
     objs.append(sc.marker("#shouhu2", 55, 0.5, 3))
     objs.append(sc.marker("#shouhu3", SHOUHU3[0], SHOUHU3[1], 2.6))

@@ -215,3 +215,60 @@ def water_trail(x, y, delay=2):
     return {"name": "WaterTrailer", "transform": {"position": [x, y, 1.5]},
             "components": [{"type": "WaterTrailController", "trailPrefab": "prefabs/level/water_trail.json",
                             "trailDelay": delay}]}
+
+
+def game_events():
+    """The scene's open-gate hub: the level scripts open every listening gate through it."""
+    return {"name": "GameEvents", "components": [{"type": "GameEvents"}]}
+
+
+def black_fish(name, x, y, post, route=(), rotation=0, active=True, parent=""):
+    """A black fish circling `post` (a "#shouhuN" marker), or patrolling the markers of `route`,
+    with its shadow."""
+    fields = {"destPoint": "/" + post}
+    if route:
+        fields["destinationArray"] = ["/" + r for r in route]
+    return [{"prefab": "prefabs/mech/black_fish.json", "name": name, "active": active,
+             "transform": {"position": [x, y, 0], "rotation": rotation},
+             "overrides": [{"type": "BlackFishController", "fields": fields}]},
+            {"prefab": "prefabs/mech/black_fish_shadow.json", "name": name + "Shadow", "active": active,
+             "transform": {"position": [x, y, 0.1]},
+             "overrides": [{"type": "ShadowFollow", "fields": {"fish": f"{parent}/{name}/Body"}}]}]
+
+
+def glow_gate(name, x, y, height, tint=(0.6, 1, 0.9)):
+    """A dissolving gate across the river: it burns away when the gate event reaches it."""
+    post = round(height / 4, 3)
+    scale = [0.6, round(0.75 * height / 9.6, 3)]
+    return {"name": name, "transform": {"position": [x, y, 0]},
+            "components": [{"type": "OpenGateController", "gate": f"{name}/Top", "gate2": f"{name}/Bottom",
+                            "sfx0": f"{name}/Start:AudioSource", "sfx": f"{name}/Done:AudioSource",
+                            "gateCollider": f"{name}/Blocker", "openParticle": f"{name}/Embers:ParticleSystem",
+                            "particleOpen": f"{name}/Motes:ParticleSystem"}],
+            "children": [
+                {"name": "Top", "transform": {"position": [0, post, 0], "scale": scale},
+                 "components": [{"type": "SpriteRenderer", "sprite": "sprites/mech/glow_gate.svg", "sortingOrder": 40,
+                                 "materialProperties": {"_FX": 1, "_HDR": 1.5, "_ColorHDR": list(tint) + [1]}}]},
+                {"name": "Bottom", "transform": {"position": [0, -post, 0], "scale": scale},
+                 "components": [{"type": "SpriteRenderer", "sprite": "sprites/mech/glow_gate.svg", "sortingOrder": 40,
+                                 "flipY": True}]},
+                {"name": "Blocker", "components": [{"type": "BoxCollider2D", "size": [0.9, height]}]},
+                {"name": "Start", "components": [{"type": "AudioSource", "clip": "audio/gate_dissolve.json",
+                                                  "playOnAwake": False, "spatialBlend": 0.5, "maxDistance": 30}]},
+                {"name": "Done", "components": [{"type": "AudioSource", "clip": "audio/gate_open_done.json",
+                                                 "playOnAwake": False, "spatialBlend": 0.5, "maxDistance": 30}]},
+                {"name": "Embers", "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
+                                                   "playOnAwake": False, "looping": False, "duration": 2.5,
+                                                   "startLifetime": 2, "startSpeed": 1.2, "startSize": 0.12,
+                                                   "startColor": [1, 0.8, 0.4, 1], "colorOverLifetimeEnd": [1, 0.3, 0, 0],
+                                                   "emissionRate": 60, "maxParticles": 200, "shape": "Circle",
+                                                   "shapeRadius": height / 2.4, "gravityModifier": -0.05,
+                                                   "sortingOrder": 45}]},
+                {"name": "Motes", "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
+                                                  "playOnAwake": False, "looping": False, "duration": 1,
+                                                  "startLifetime": 3, "startSpeed": 0.4, "startSize": 0.25,
+                                                  "startColor": list(tint) + [0.8],
+                                                  "colorOverLifetimeEnd": [0.6, 1, 1, 0],
+                                                  "bursts": [{"time": 0, "count": 50}], "emissionRate": 0,
+                                                  "maxParticles": 80, "shape": "Circle", "shapeRadius": height / 2.3,
+                                                  "sortingOrder": 44}]}]}
