@@ -272,3 +272,39 @@ def glow_gate(name, x, y, height, tint=(0.6, 1, 0.9)):
                                                   "bursts": [{"time": 0, "count": 50}], "emissionRate": 0,
                                                   "maxParticles": 80, "shape": "Circle", "shapeRadius": height / 2.3,
                                                   "sortingOrder": 44}]}]}
+
+
+def puzzle_hud(panels, extra=()):
+    """The HUD with the puzzle panels this scene opens: each panel ("TreePuzzle",
+    "WaterPipePuzzle", "PairPuzzle", and "ToadTalk" beside the wrapper) is taken from the puzzle
+    showcase, which holds the one tuned copy of every panel."""
+    import copy
+    import os
+    here = os.path.dirname(__file__)
+    with open(os.path.join(here, "..", "..", "assets", "scenes", "puzzle_showcase.json"), encoding="utf-8") as f:
+        show = json.load(f)
+    hud = next(o for o in show["objects"] if o.get("prefab") == "prefabs/level/hud.json")
+    wrapper = copy.deepcopy(next(c for c in hud["children"] if c["name"] == "PuzzleWrapper"))
+    wrapper["children"] = [c for c in wrapper["children"] if c["name"] in panels]
+    children = [wrapper] + [copy.deepcopy(c) for c in hud["children"] if c["name"] in panels and c is not wrapper]
+    return {"prefab": "prefabs/level/hud.json", "children": children + list(extra)}
+
+
+def puzzle_spot(name, x, y, panel, kind, obstacle=None, look="spot_tree"):
+    comp = {"type": "PuzzleController", "puzzleObject": f"Canvas/PuzzleWrapper/{panel}" if panel != "ToadTalk"
+            else "Canvas/ToadTalk", "openTouchButton": "prefabs/level/open_prompt.json", "puzzleType": kind}
+    if obstacle:
+        comp["zhangai_shuzhi"] = obstacle
+    return {"name": name, "transform": {"position": [x, y, 0.5]}, "components": [comp],
+            "children": [{"name": "Look", "components": [{"type": "SpriteRenderer",
+                                                           "sprite": f"sprites/puzzles/{look}.svg",
+                                                           "sortingOrder": 12}]}]}
+
+
+def root_wall(name, x, y, height):
+    """Roots across the river that the tree draws back once its song is sung."""
+    return {"name": name, "transform": {"position": [x, y, 0]},
+            "components": [{"type": "BoxCollider2D", "size": [0.6, height]}],
+            "children": [{"name": "Look", "transform": {"scale": [1, round(height / 11, 3)]},
+                          "components": [{"type": "SpriteRenderer", "sprite": "sprites/puzzles/barrier_roots.svg",
+                                          "sortingOrder": 40}]}]}
