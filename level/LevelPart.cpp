@@ -449,7 +449,8 @@ Sequence LevelPart::LoadFlowers() {
         if (!flower) continue;
         Transform& grown = flower->transform().parent() ? *flower->transform().parent() : flower->transform();
         grown.setLocalScale(Vec3(0, 0, 0));
-        Tween grow = tween::scale(grown.gameObject(), Vec3(1, 1, 1), static_cast<float>(i + 1) * kFlowerPopStep);
+        Tween grow =
+            tween::scale(grown.gameObject(), Vec3(1, 1, 1), static_cast<float>(i + 1) * kFlowerPopStep);
         if (first)
             seq.append(grow);
         else
@@ -625,4 +626,3 @@ void LevelPart::endLevel1() {
     Const::fadeOutMusic();
     Const::loadNextScene("level2", true);
 }
-
