@@ -76,8 +76,9 @@ void Autopilot::install() {
     if (gInstalled) return;
     gInstalled = true;
     // Before the input layer's own frame start, so what we press reads like a player's input.
-    engine::Engine::addHook(engine::FramePhase::BeginFrame, "autopilot", [] { get().tick(); },
-                            engine::hook_priority::kScriptedInput);
+    engine::Engine::addHook(
+        engine::FramePhase::BeginFrame, "autopilot", [] { get().tick(); },
+        engine::hook_priority::kScriptedInput);
     engine::SceneManager::addSceneLoaded([](engine::Scene& s) { get().sceneLoaded(s.name()); });
     engine::log::info("autoplay: on");
 }

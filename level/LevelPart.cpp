@@ -461,7 +461,8 @@ Sequence LevelPart::LoadFlowers() {
         if (!flower) continue;
         Transform& grown = flower->transform().parent() ? *flower->transform().parent() : flower->transform();
         grown.setLocalScale(Vec3(0, 0, 0));
-        Tween grow = tween::scale(grown.gameObject(), Vec3(1, 1, 1), static_cast<float>(i + 1) * kFlowerPopStep);
+        Tween grow =
+            tween::scale(grown.gameObject(), Vec3(1, 1, 1), static_cast<float>(i + 1) * kFlowerPopStep);
         if (first)
             seq.append(grow);
         else

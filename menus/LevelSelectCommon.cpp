@@ -17,9 +17,8 @@ namespace level_select {
 void tintCamera(int32_t level) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera || level < 0 || level >= static_cast<int32_t>(Const::LevelColor.size())) return;
-    engine::tween::replacing(camera,
-                             engine::tween::background(*camera, Const::LevelColor[static_cast<size_t>(level)],
-                                                       kColourFade))
+    engine::tween::replacing(camera, engine::tween::background(
+                                         *camera, Const::LevelColor[static_cast<size_t>(level)], kColourFade))
         .setUpdate(true);
 }
 

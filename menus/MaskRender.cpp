@@ -24,8 +24,9 @@ std::vector<MaskRender*>& active() {
 // through a hook nobody owns.
 void MaskRender::OnEnable() {
     active().push_back(this);
-    engine::Engine::addHook(engine::FramePhase::Render, kHookName, [] { MaskRender::drawAll(); },
-                            engine::hook_priority::kWorldOverlay);
+    engine::Engine::addHook(
+        engine::FramePhase::Render, kHookName, [] { MaskRender::drawAll(); },
+        engine::hook_priority::kWorldOverlay);
 }
 
 void MaskRender::OnDisable() {

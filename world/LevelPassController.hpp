@@ -39,7 +39,8 @@ public:
 
     /// Gives the result panel the scene to load once the player confirms (the menus layer,
     /// which owns the panel, installs it; without it the panel opens as it is).
-    static inline std::function<void(engine::Object& resultMenu, const std::string& nextScene)> handOverToResult;
+    static inline std::function<void(engine::Object& resultMenu, const std::string& nextScene)>
+        handOverToResult;
 
 private:
     void splash(engine::Vec3 at);

@@ -240,7 +240,8 @@ void installRenderHooks() {
         },
         hook_priority::kWorld);
     Engine::addHook(
-        FramePhase::EndOfFrame, "render.present", [] { Renderer::get().endFrame(); }, hook_priority::kPresent);
+        FramePhase::EndOfFrame, "render.present", [] { Renderer::get().endFrame(); },
+        hook_priority::kPresent);
     static int handler = -1;
     if (handler >= 0) Engine::removeEventHandler(handler);
     handler = Engine::addEventHandler([](const SDL_Event& e) { Renderer::get().handleEvent(e); });

@@ -7,8 +7,9 @@
 namespace engine {
 
 void installTweens() {
-    Engine::addHook(FramePhase::BeginFrame, "tween.beginFrame",
-                    [] { TweenManager::global().beginFrame(Time::frameCount); }, hook_priority::kTweenFrame);
+    Engine::addHook(
+        FramePhase::BeginFrame, "tween.beginFrame",
+        [] { TweenManager::global().beginFrame(Time::frameCount); }, hook_priority::kTweenFrame);
     Engine::addHook(
         FramePhase::AfterUpdate, "tween.update",
         [] { TweenManager::global().update(Time::frameCount, Time::deltaTime, Time::unscaledDeltaTime); },

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,15 +39,24 @@ const std::map<std::string, std::set<std::string>>& allowed() {
     return rules;
 }
 
-/// The first folder of every quoted include of a file that names a folder of the tree.
+/// The first folder of every quoted include of a file that names a folder ("core/Const.hpp").
 std::vector<std::pair<int, std::string>> quotedIncludes(const fs::path& file) {
-    static const std::regex include(R"(^\s*#\s*include\s*"([^"/]+)/[^"]*")");
     std::vector<std::pair<int, std::string>> out;
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        std::smatch m;
-        if (std::regex_search(line, m, include)) out.emplace_back(number, m[1].str());
+        std::string_view rest(line);
+        rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+        if (!rest.starts_with("#")) continue;
+        rest.remove_prefix(1);
+        rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+        if (!rest.starts_with("include")) continue;
+        size_t open = rest.find('"');
+        if (open == std::string_view::npos) continue;
+        size_t slash = rest.find('/', open);
+        size_t close = rest.find('"', open + 1);
+        if (slash == std::string_view::npos || close == std::string_view::npos || slash > close) continue;
+        out.emplace_back(number, std::string(rest.substr(open + 1, slash - open - 1)));
     }
     return out;
 }

@@ -213,8 +213,8 @@ protected:
     }
     static bool allOn(engine::Object& trail, bool on) {
         auto list = trails(trail);
-        return list.size() == 2 &&
-               std::all_of(list.begin(), list.end(), [on](engine::TrailRenderer* r) { return r->enabled() == on; });
+        return list.size() == 2 && std::all_of(list.begin(), list.end(),
+                                               [on](engine::TrailRenderer* r) { return r->enabled() == on; });
     }
     static void finishAnimation(engine::Object& trail) {
         auto* player = trail.GetComponent<engine::FrameSequencePlayer>();

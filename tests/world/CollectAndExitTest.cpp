@@ -224,7 +224,8 @@ TEST_F(ExitTest, FirstCompletionStoresTheRunningRecordWithItsTotals) {
     EXPECT_TRUE(fish.isPass);
     EXPECT_FALSE(fish.transform().parent()->gameObject().activeSelf());
     EXPECT_TRUE(resultShown());
-    EXPECT_EQ(Object::Find("Canvas/ResultMenu")->GetComponent<ResultMenuController>()->nextSceneName, "level3_part1")
+    EXPECT_EQ(Object::Find("Canvas/ResultMenu")->GetComponent<ResultMenuController>()->nextSceneName,
+              "level3_part1")
         << "the panel loads the exit's next scene";
     EXPECT_TRUE(fs::exists(GameDataManager::savePath()));
 
