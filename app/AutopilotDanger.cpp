@@ -85,24 +85,42 @@ bool segmentTouches(const engine::Rect& r, Vec2 a, Vec2 b) {
     return false;
 }
 
-}  // namespace
+// What blocks planning, gathered once a frame: the grid asks for every one of its cells.
+struct Watch {
+    std::vector<std::pair<Vec2, float>> circles;  // centre, radius
+    std::vector<engine::Rect> zones;
+};
 
-bool blocks(Vec2 p) {
+const Watch& watch() {
+    static Watch w;
+    static int frame = -1;
+    if (frame == engine::Time::frameCount) return w;
+    frame = engine::Time::frameCount;
+    w = {};
     for (BlackFishController* f : engine::findObjectsOfType<BlackFishController>()) {
         if (!dangerous(*f)) continue;
-        if (Vec2::distance(p, f->transform().position().xy()) < Const::blackFishSensor + kSightMargin)
-            return true;
+        w.circles.emplace_back(f->transform().position().xy(), Const::blackFishSensor + kSightMargin);
         std::vector<const Object*> points;
         if (const Object* d = f->destPoint.get()) points.push_back(d);
         for (const auto& h : f->destinationArray)
             if (const Object* o = h.get()) points.push_back(o);
-        for (const Object* o : points)
-            if (Vec2::distance(p, o->transform().position().xy()) < watchRadius(o)) return true;
+        for (const Object* o : points) w.circles.emplace_back(o->transform().position().xy(), watchRadius(o));
     }
     for (EnemyController* e : engine::findObjectsOfType<EnemyController>()) {
         if (isBlinker(e->gameObject())) continue;
-        if (auto zone = zoneOf(e->gameObject(), kShockMargin); zone && zone->contains(p)) return true;
+        if (auto zone = zoneOf(e->gameObject(), kShockMargin)) w.zones.push_back(*zone);
     }
+    return w;
+}
+
+}  // namespace
+
+bool blocks(Vec2 p) {
+    const Watch& w = watch();
+    for (const auto& [centre, radius] : w.circles)
+        if (Vec2::distance(p, centre) < radius) return true;
+    for (const engine::Rect& zone : w.zones)
+        if (zone.contains(p)) return true;
     return false;
 }
 

@@ -262,9 +262,12 @@ TEST_F(BlackFishTest, TheChaserGeneratorCountsCatchesAndLeavesAfterTheFifth) {
     EXPECT_GE(gen.deadCounter, 1);
     // Past the limit the next call still spawns, then the level moves on.
     std::vector<std::string> tracked;
-    Const::platform.trackEvent = [&](const std::string&, const std::string& scene) { tracked.push_back(scene); };
+    Const::platform.trackEvent = [&](const std::string&, const std::string& scene) {
+        tracked.push_back(scene);
+    };
     gen.deadCounter = 5;
-    for (BlackFishController* c : engine::findObjectsOfType<BlackFishController>()) Object::Destroy(&c->gameObject());
+    for (BlackFishController* c : engine::findObjectsOfType<BlackFishController>())
+        Object::Destroy(&c->gameObject());
     seconds(4.7f);
     ASSERT_EQ(chasers(), 0);
     for (int i = 0; i < 20 && chasers() == 0; ++i) frames(1);
