@@ -273,7 +273,7 @@ std::vector<MenuOptionsPages::Page> MenuOptionsPages::layout() {
     keys1.options.push_back(binding("右", "Horizontal"));
     keys1.options.push_back(binding("确认", "Submit"));
     keys1.options.push_back(binding("返回", "Cancle"));
-    keys1.options.push_back(binding("暂停", "Pause"));
+    keys1.options.push_back(binding("暂停键", "Pause"));
     pages.push_back(keys1);
 
     Page keys2{"按键", {}};
