@@ -156,6 +156,43 @@ TEST(OptionsTourMouse, AClickOnARowChangesItsValue) {
     GameSettings{}.apply();
 }
 
+TEST(OptionsTourPause, ReducedMotionIsSwitchedOnFromThePauseMenu) {
+    TimelineWriter w;
+    w.frame = 120;
+    auto key = [&](const char* k, int wait) {
+        w.press([k](bool down) { return keyEntry(k, down); });
+        w.frame += wait;
+    };
+    key("Space", 80);  // the level's title card
+    key("P", 30);
+    key("RightArrow", 12);
+    key("RightArrow", 12);  // from resume to the options
+    key("Space", 60);
+    for (int i = 0; i < 5; ++i) key("RightArrow", 30);  // accessibility
+    key("Space", 12);
+    key("DownArrow", 12);
+    key("DownArrow", 12);  // reduce motion
+    key("Space", 12);
+    key("Escape", 12);
+    key("Escape", 40);
+    auto state = [] {
+        std::string s = optionsState();
+        if (!s.empty() && s != "row") return s;
+        engine::Object* menu = engine::Object::Find("Canvas/PauseMenu/menu");
+        auto* row = menu ? menu->GetComponent<MenuMainController>() : nullptr;
+        return row && row->isMainMenu && Const::gameState == gsPause ? std::string("pause row")
+                                                                     : std::string();
+    };
+    app_test::Recording run = app_test::play("level1_part1", "options-pause", w, state, 30);
+    EXPECT_TRUE(inOrder(
+        run.states, {"pause row", "options page 0", "options page 5", "options page 5 row 2", "pause row"}))
+        << joined(run.states);
+    EXPECT_TRUE(GameSettings::current().reduceMotion);
+    app_test::keepOnFailure(run, "level1_part1");
+    GameSettings::current() = GameSettings{};
+    GameSettings{}.apply();
+}
+
 TEST(OptionsRebinding, ANewKeyConfirmsInTheMenusAndSteersInALevel) {
     TimelineWriter w;
     auto key = [&](const char* k, int wait) {
