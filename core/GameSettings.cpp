@@ -301,11 +301,24 @@ void GameSettings::apply() const {
 
     engine::ui::Text::setSizeScale(float(textSize) / 100.0f);
 
+    // The window follows only what changed here: a size dragged by hand or F11 stays as it is
+    // when some other option changes.
+    struct Shown {
+        SDL_Window* window = nullptr;
+        bool fullscreen = false;
+        int width = 0, height = 0;
+    };
+    static Shown shown;
     engine::Renderer& r = engine::Renderer::get();
-    if (SDL_Window* w = r.sdlWindow()) {
-        if (!fullscreen && !r.isFullscreen()) SDL_SetWindowSize(w, windowWidth, windowHeight);
-        if (fullscreen != r.isFullscreen()) r.setFullscreen(fullscreen);
-    }
+    SDL_Window* w = r.sdlWindow();
+    if (!w) return;
+    bool fresh = shown.window != w;
+    if ((fresh || shown.fullscreen != fullscreen) && fullscreen != r.isFullscreen())
+        r.setFullscreen(fullscreen);
+    if ((fresh || shown.width != windowWidth || shown.height != windowHeight) && !fullscreen &&
+        !r.isFullscreen())
+        SDL_SetWindowSize(w, windowWidth, windowHeight);
+    shown = {w, fullscreen, windowWidth, windowHeight};
 }
 
 void GameSettings::applyLanguageChoice(GameSaveData& save) {

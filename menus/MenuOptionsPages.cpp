@@ -273,7 +273,7 @@ std::vector<MenuOptionsPages::Page> MenuOptionsPages::layout() {
     keys1.options.push_back(binding("右", "Horizontal"));
     keys1.options.push_back(binding("确认", "Submit"));
     keys1.options.push_back(binding("返回", "Cancle"));
-    keys1.options.push_back(binding("暂停", "Pause"));
+    keys1.options.push_back(binding("暂停键", "Pause"));
     pages.push_back(keys1);
 
     Page keys2{"按键", {}};
@@ -327,7 +327,6 @@ void MenuOptionsPages::build() {
     nodes.clear();
     views_.clear();
     const float width = menu_tweens::screenWidth();
-    const float scale = menu_tweens::canvasScaleFactor();
     for (size_t p = 0; p < pages_.size(); ++p) {
         const Page& page = pages_[p];
         Object* po =
@@ -388,7 +387,6 @@ void MenuOptionsPages::build() {
         engine::Vec3 at = po->transform().position();
         po->transform().setPosition({width, at.y, at.z});
         po->transform().setLocalScale({0, 0, 0});
-        (void)scale;
         nodes.emplace_back(po);
         views_.push_back(view);
     }

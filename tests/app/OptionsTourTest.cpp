@@ -10,6 +10,7 @@
 
 #include "ScriptedRun.hpp"
 #include "core/GameSettings.hpp"
+#include "engine/input/Gamepad.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "fish/FishController.hpp"
 #include "fish/SmallFishController.hpp"
@@ -156,6 +157,43 @@ TEST(OptionsTourMouse, AClickOnARowChangesItsValue) {
     GameSettings{}.apply();
 }
 
+TEST(OptionsTourPause, ReducedMotionIsSwitchedOnFromThePauseMenu) {
+    TimelineWriter w;
+    w.frame = 120;
+    auto key = [&](const char* k, int wait) {
+        w.press([k](bool down) { return keyEntry(k, down); });
+        w.frame += wait;
+    };
+    key("Space", 80);  // the level's title card
+    key("P", 30);
+    key("RightArrow", 12);
+    key("RightArrow", 12);  // from resume to the options
+    key("Space", 60);
+    for (int i = 0; i < 5; ++i) key("RightArrow", 30);  // accessibility
+    key("Space", 12);
+    key("DownArrow", 12);
+    key("DownArrow", 12);  // reduce motion
+    key("Space", 12);
+    key("Escape", 12);
+    key("Escape", 40);
+    auto state = [] {
+        std::string s = optionsState();
+        if (!s.empty() && s != "row") return s;
+        engine::Object* menu = engine::Object::Find("Canvas/PauseMenu/menu");
+        auto* row = menu ? menu->GetComponent<MenuMainController>() : nullptr;
+        return row && row->isMainMenu && Const::gameState == gsPause ? std::string("pause row")
+                                                                     : std::string();
+    };
+    app_test::Recording run = app_test::play("level1_part1", "options-pause", w, state, 30);
+    EXPECT_TRUE(inOrder(
+        run.states, {"pause row", "options page 0", "options page 5", "options page 5 row 2", "pause row"}))
+        << joined(run.states);
+    EXPECT_TRUE(GameSettings::current().reduceMotion);
+    app_test::keepOnFailure(run, "level1_part1");
+    GameSettings::current() = GameSettings{};
+    GameSettings{}.apply();
+}
+
 TEST(OptionsRebinding, ANewKeyConfirmsInTheMenusAndSteersInALevel) {
     TimelineWriter w;
     auto key = [&](const char* k, int wait) {
@@ -212,6 +250,42 @@ TEST(OptionsRebinding, ANewKeyConfirmsInTheMenusAndSteersInALevel) {
     app_test::Recording lrun = playWithSettings("level1_part1", "rebind-level", level, watch, 10);
     EXPECT_GT(endX - startX, 0.5f) << "from " << startX << " to " << endX;
     app_test::keepOnFailure(lrun, "level1_part1");
+    GameSettings::current() = GameSettings{};
+    GameSettings{}.apply();
+}
+
+TEST(OptionsRebinding, AGamepadButtonIsReboundWithTheGamepad) {
+    TimelineWriter w;
+    w.connectPad();
+    auto button = [&](int b, int wait) {
+        w.press([b](bool down) { return padEntry(b, down); });
+        w.frame += wait;
+    };
+    // a = 0, b = 1, y = 3, d-pad down = 12, right = 14.
+    for (int i = 0; i < 5; ++i) button(14, 10);
+    button(0, 40);
+    for (int i = 0; i < 3; ++i) button(14, 30);  // keys
+    button(0, 12);
+    for (int i = 0; i < 4; ++i) button(12, 12);  // confirm
+    button(14, 12);
+    button(14, 12);  // the gamepad slot
+    button(0, 20);   // listening
+    button(3, 20);   // Y replaces A
+    button(1, 12);
+    button(1, 40);  // back on the row
+    button(0, 40);  // A no longer confirms
+    button(3, 40);  // Y opens the options again
+    app_test::Recording run = app_test::play("LevelSelectScene2", "rebind-pad", w, optionsState, 30);
+    EXPECT_TRUE(inOrder(run.states, {"options page 3 row 4", "listening", "options page 3 row 4",
+                                     "options page 3", "row", "options page 3"}))
+        << joined(run.states);
+    auto back = std::find(run.states.rbegin(), run.states.rend(), "row");
+    ASSERT_NE(back, run.states.rend());
+    ASSERT_NE(back, run.states.rbegin());
+    EXPECT_EQ(*(back - 1), "options page 3") << joined(run.states);
+    EXPECT_EQ(engine::gamepad::binding("Submit").buttons,
+              std::vector<int>{engine::gamepad::buttonFromName("y")});
+    app_test::keepOnFailure(run, "LevelSelectScene2");
     GameSettings::current() = GameSettings{};
     GameSettings{}.apply();
 }
