@@ -173,6 +173,7 @@ int run(const Options& o, const std::string& executable) {
     engine::SceneManager::onMissingScene = [](const std::string& name) {
         if (name == kTitleScene || !engine::SceneManager::exists(kTitleScene)) return;
         engine::log::warning("'" + name + "' is not in this build; back to the title");
+        Const::sceneNotInBuild = name;  // the title says so
         Const::loadNextScene(kTitleScene, true);
     };
     if (o.autoplay) Autopilot::install();
