@@ -134,6 +134,7 @@ const std::string kFindLittleFish = "找到小鱼";
 const std::string kColourRule = "用相同颜色的鱼，开启对应颜色的花";
 const std::string kOpenFourFlowers = "开启附近的四朵花";
 const std::string kOpenMore = "我们再去多开几朵吧";
+const std::string kSwimLesson = "按住  <color=#00000000>$</color>  游动，按  <color=#00000000>$</color>  确认";
 
 }  // namespace
 
@@ -614,6 +615,8 @@ void LevelPart::buildLevel1Ending() {
 void LevelPart::LevelStart() {
     if (levelNumber == 100 && partNumber == 1) {
         if (engine::Animator* panel = controlsPanel()) panel->SetTrigger("Joystick");
+        // The on-screen stick only speaks to touch; the line names the keys or buttons as well.
+        Const::setSubtitle(kSwimLesson);
     } else if (levelNumber == 101 && partNumber == 1) {
         Const::setSubtitle(kFindLittleFish);
     } else if (levelNumber == 1 && partNumber == 1) {

@@ -184,6 +184,8 @@ TEST_F(TutorialTest, StickLessonEndsOnceTheStickHasTravelledEnough) {
     activate(part);
     part.LevelStart();
     EXPECT_TRUE(triggerSet("Joystick"));
+    EXPECT_EQ(subtitle(), "按住  <color=#00000000>$</color>  游动，按  <color=#00000000>$</color>  确认")
+        << "the lesson names the keys and buttons too, not only the on-screen stick";
     MenuInput& in = MenuInput::inst();
     in.xAxis = 0.6f;
     in.yAxis = 0.8f;  // one unit of squared travel per frame
