@@ -17,6 +17,8 @@ constexpr float kPlatePadX = 70, kPlatePadY = 26;
 // The line changes sides only past a margin, so a fish on the edge does not make it flicker.
 constexpr float kSideMargin = 0.05f;
 constexpr const char* kMainFish = "#fish_zhuyu";
+// A picture's height as a share of the font size.
+constexpr float kIconHeight = 1.2f;
 }  // namespace
 
 std::string SubtitleDress::actionFor(int sign, int signs) {
@@ -36,8 +38,12 @@ void SubtitleDress::Update() {
     // Pictures without a sign of their own stay hidden; the others fade with the words.
     if (auto* withIcons = dynamic_cast<TextWithIcon*>(text)) {
         for (size_t i = 0; i < withIcons->icons.size(); ++i)
-            if (engine::ui::Image* image = withIcons->icons[i].get())
+            if (engine::ui::Image* image = withIcons->icons[i].get()) {
                 image->color.a = i < withIcons->positions.size() && !text->text.empty() ? text->color.a : 0.0f;
+                // A key cap as tall as the words' capitals leaves the words around it readable.
+                const float scale = kIconHeight * static_cast<float>(text->fontSize) / withIcons->_fontHeight;
+                if (withIcons->_fontHeight > 0) image->transform().setLocalScale({scale, scale, 1});
+            }
     }
     placeAwayFromTheFish(*text);
     engine::ui::Image* back = plate.get();

@@ -20,7 +20,7 @@ public:
     /// The plate behind the words (an image, sized to the line).
     engine::Handle<engine::ui::Image> plate;
     /// How opaque the plate is while the line shows fully.
-    float plateAlpha = 0.45f;
+    float plateAlpha = 0.6f;
     /// Canvas units between the line and the bottom (or top) edge.
     float edgeOffset = 150;
     /// The fish counts as low below this fraction of the screen height.

@@ -13,6 +13,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/data/SceneLoader.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/input/OnScreenJoystick.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
@@ -210,13 +211,23 @@ void LevelPart::updateAutoHint() {
 }
 
 // The first stick lesson of the first tutorial: it ends once the stick has travelled enough.
+void LevelPart::showTouchLesson() {
+    // Touch controls are taught only to a player who has touched the screen.
+    if (touchLessonShown_ || !engine::input::touchUsed()) return;
+    if (engine::Animator* panel = controlsPanel()) {
+        panel->SetTrigger("Joystick");
+        touchLessonShown_ = true;
+    }
+}
+
 void LevelPart::updateStickLesson() {
     if (operationGate <= 0) return;
+    showTouchLesson();
     const MenuInput& in = MenuInput::inst();
     operationGate -= in.xAxis * in.xAxis + in.yAxis * in.yAxis;
     // Landing exactly on 0 ends it too, or the lesson would stall with nothing left to count.
     if (operationGate > 0) return;
-    if (engine::Animator* panel = controlsPanel()) {
+    if (engine::Animator* panel = touchLessonShown_ ? controlsPanel() : nullptr) {
         panel->SetTrigger("close");
         panel->gameObject().SetActive(true);
     }
@@ -614,7 +625,7 @@ void LevelPart::buildLevel1Ending() {
 
 void LevelPart::LevelStart() {
     if (levelNumber == 100 && partNumber == 1) {
-        if (engine::Animator* panel = controlsPanel()) panel->SetTrigger("Joystick");
+        showTouchLesson();
         // The on-screen stick only speaks to touch; the line names the keys or buttons as well.
         Const::setSubtitle(kSwimLesson);
     } else if (levelNumber == 101 && partNumber == 1) {
