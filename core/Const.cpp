@@ -166,6 +166,12 @@ engine::ui::Image* Const::whiteMask() {
 }
 
 void Const::loadNextScene(const std::string& name, bool isBlur) {
+    // A scene this build does not have is answered at once, before any fade: fading out into
+    // nothing would leave a white flash and a black second before the answer.
+    if (!engine::SceneManager::exists(name) && engine::SceneManager::onMissingScene) {
+        engine::SceneManager::onMissingScene(name);
+        return;
+    }
     if (!BuildSettingsLoader::LS().useVeloSDK) {
         if (platform.trackEvent) platform.trackEvent("#loadScene", name);
         std::string props = "{\"lastScene\":" + engine::json(name).dump() + "}";
@@ -297,6 +303,7 @@ void Const::resetForTests() {
     fishLost = true;
     canBlossomFlower = true;
     nextSceneName.clear();
+    sceneNotInBuild.clear();
     slowCount = 0;
     cameraFollowSpeed = 5;
     isSaveLoaded = false;

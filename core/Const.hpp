@@ -45,6 +45,9 @@ struct Const {
     static inline float deadDelay = 10;        ///< seconds
     static inline bool canBlossomFlower = true;
     static inline std::string nextSceneName;
+    /// A scene the game asked for that this build does not have yet (the level after the last
+    /// one shipped); the title tells the player and clears it. Empty otherwise.
+    static inline std::string sceneNotInBuild;
     static inline int32_t slowCount = 0;
     static inline float cameraFollowSpeed = 5;
     static inline bool isSaveLoaded = false;

@@ -51,6 +51,12 @@ void ButtonIcon::Update() {
     if (!shown_ || d != device_) show(d);
 }
 
+void ButtonIcon::setAction(const std::string& name) {
+    if (name == action && shown_) return;
+    action = name;
+    show(currentDevice());
+}
+
 void ButtonIcon::show(Device device) {
     shown_ = true;
     device_ = device;

@@ -21,6 +21,8 @@ public:
 
     void Start() override;
     void Update() override;
+    /// Shows another action's picture from now on.
+    void setAction(const std::string& name);
 
     /// The device whose pictures show now: the player's last active one; before any input a
     /// connected controller, else the keyboard.

@@ -11,6 +11,7 @@
 #include "input/InputUpdater.hpp"
 #include "input/MenuInput.hpp"
 #include "input/PadloomTest.hpp"
+#include "input/SubtitleDress.hpp"
 #include "input/TextWithIcon.hpp"
 
 using engine::TypeBuilder;
@@ -43,6 +44,12 @@ void reflectTextWithIcon(TypeBuilder<TextWithIcon>& t) {
 }
 
 void reflectButtonIcon(TypeBuilder<ButtonIcon>& t) { t.field("action", &ButtonIcon::action); }
+void reflectSubtitleDress(TypeBuilder<SubtitleDress>& t) {
+    t.field("plate", &SubtitleDress::plate)
+        .field("plateAlpha", &SubtitleDress::plateAlpha)
+        .field("edgeOffset", &SubtitleDress::edgeOffset)
+        .field("lowFraction", &SubtitleDress::lowFraction);
+}
 void reflectProbe(TypeBuilder<InputProbe>& t) { t.field("step", &InputProbe::step); }
 void reflectUpdater(TypeBuilder<InputUpdater>& t) { t.single(); }
 void reflectManager(TypeBuilder<GamepadManager>& t) { t.single(); }
@@ -94,6 +101,7 @@ void registerInputGameTypes() {
     types.add<GamepadManager>("GamepadManager", reflectManager);
     types.add<TextWithIcon>("TextWithIcon", reflectTextWithIcon);
     types.add<ButtonIcon>("ButtonIcon", reflectButtonIcon);
+    types.add<SubtitleDress>("SubtitleDress", reflectSubtitleDress);
     types.add<InputProbe>("InputProbe", reflectProbe);
 
     GameLoader::anyInput = [] { return MenuInput::inst().GetInput(0) != InputType::None; };

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The level title card waits for the player; this line says how to go on.
+constexpr const char* kTitlePrompt = "按任意键继续";
+
 // Level 1 and the two tutorial scenes share the first level's colour.
 int levelColorIndex(int32_t levelNum) {
     return levelNum == 1 || levelNum == 100 || levelNum == 101 ? 0 : levelNum - 1;
@@ -64,6 +67,10 @@ void GamePlay::Start() {
     if (engine::Object* textObject = engine::Object::Find("Canvas/Story/Text"))
         if (auto* text = textObject->GetComponent<engine::ui::Text>())
             text->text = Const::textLookup ? Const::textLookup(title->second) : title->second;
+    // The card waits for the player: say how to go on.
+    if (engine::Object* promptObject = engine::Object::Find("Canvas/Story/Prompt"))
+        if (auto* prompt = promptObject->GetComponent<engine::ui::Text>())
+            prompt->text = Const::textLookup ? Const::textLookup(kTitlePrompt) : kTitlePrompt;
     Const::GoBlur(0);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/data/SceneLoader.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/input/OnScreenJoystick.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
@@ -139,6 +140,7 @@ const std::string kFindLittleFish = "找到小鱼";
 const std::string kColourRule = "用相同颜色的鱼，开启对应颜色的花";
 const std::string kOpenFourFlowers = "开启附近的四朵花";
 const std::string kOpenMore = "我们再去多开几朵吧";
+const std::string kSwimLesson = "按住  <color=#00000000>$</color>  游动，按  <color=#00000000>$</color>  确认";
 
 }  // namespace
 
@@ -215,13 +217,23 @@ void LevelPart::updateAutoHint() {
 }
 
 // The first stick lesson of the first tutorial: it ends once the stick has travelled enough.
+void LevelPart::showTouchLesson() {
+    // Touch controls are taught only to a player who has touched the screen.
+    if (touchLessonShown_ || !engine::input::touchUsed()) return;
+    if (engine::Animator* panel = controlsPanel()) {
+        panel->SetTrigger("Joystick");
+        touchLessonShown_ = true;
+    }
+}
+
 void LevelPart::updateStickLesson() {
     if (operationGate <= 0) return;
+    showTouchLesson();
     const MenuInput& in = MenuInput::inst();
     operationGate -= in.xAxis * in.xAxis + in.yAxis * in.yAxis;
     // Landing exactly on 0 ends it too, or the lesson would stall with nothing left to count.
     if (operationGate > 0) return;
-    if (engine::Animator* panel = controlsPanel()) {
+    if (engine::Animator* panel = touchLessonShown_ ? controlsPanel() : nullptr) {
         panel->SetTrigger("close");
         panel->gameObject().SetActive(true);
     }
@@ -601,7 +613,9 @@ void LevelPart::buildLevel1Ending() {
 
 void LevelPart::LevelStart() {
     if (levelNumber == 100 && partNumber == 1) {
-        if (engine::Animator* panel = controlsPanel()) panel->SetTrigger("Joystick");
+        showTouchLesson();
+        // The on-screen stick only speaks to touch; the line names the keys or buttons as well.
+        Const::setSubtitle(kSwimLesson);
     } else if (levelNumber == 101 && partNumber == 1) {
         Const::setSubtitle(kFindLittleFish);
     } else if (levelNumber == 1 && partNumber == 1) {

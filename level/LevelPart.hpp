@@ -132,6 +132,8 @@ protected:
     virtual void onButton1Up();
 
 private:
+    void showTouchLesson();
+    bool touchLessonShown_ = false;
     void closeTitle();
     void updateAutoHint();
     void updateStickLesson();

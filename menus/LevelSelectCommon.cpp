@@ -6,6 +6,7 @@
 #include "core/Const.hpp"
 #include "core/GameDataManager.hpp"
 #include "core/GameSaveData.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -26,6 +27,15 @@ void chooseLevel(int32_t level) {
     engine::Object* manager = engine::Object::Find("GameDataManager");
     if (!manager) return;
     if (auto* data = manager->GetComponent<GameDataManager>()) data->levelNumber = level;
+}
+
+bool levelInBuild(int32_t level) {
+    std::string scene = levelSceneName(level);
+    return !scene.empty() && engine::SceneManager::exists(scene);
+}
+
+LevelEntryState shownState(LevelSelectForm form, int32_t level, const GameSaveData& save) {
+    return levelInBuild(level) ? levelEntryState(form, level, save, Const::unlockLevel) : LevelEntryState::Locked;
 }
 
 void startLevel(int32_t level) {

@@ -26,6 +26,14 @@ void chooseLevel(int32_t level);
 /// A fresh record for the level about to run, then the fade to its first scene.
 void startLevel(int32_t level);
 
+/// Whether the zero-based level's first scene is in this build. A level that is not yet is shown
+/// locked and "coming soon", so the pages follow the build as levels land.
+bool levelInBuild(int32_t level);
+/// The state an entry shows: levelEntryState, locked for a level not in the build.
+LevelEntryState shownState(LevelSelectForm form, int32_t level, const GameSaveData& save);
+/// The key of the text a level not in the build shows.
+inline constexpr const char* kComingSoon = "敬请期待";
+
 /// One level entry as the scene holds it.
 struct Entry {
     engine::Object* lock = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/Text.hpp"
 #include "input/MenuInput.hpp"
+#include "menus/LanguageManager.hpp"
 #include "menus/LevelSelectCommon.hpp"
 #include "menus/MenuTweens.hpp"
 
@@ -53,13 +54,15 @@ void MenuLevelController::setUpPage(Object& page, int32_t level) {
     levellock.emplace_back(lock ? &lock->gameObject() : nullptr);
 
     const GameSaveData& save = GameSaveData::current;
-    LevelEntryState state = levelEntryState(LevelSelectForm::Pages, level, save, Const::unlockLevel);
+    LevelEntryState state = level_select::shownState(LevelSelectForm::Pages, level, save);
     level_select::Entry entry;
     entry.lock = lock ? &lock->gameObject() : nullptr;
     for (const auto& h : stars)
         if (Object* s = h.get()) entry.stars.push_back(s);
     if (state == LevelEntryState::Locked)
-        if (auto* title = page.GetComponent<engine::ui::Text>()) title->text.clear();
+        if (auto* title = page.GetComponent<engine::ui::Text>())
+            title->text = level_select::levelInBuild(level) ? std::string()
+                                                            : LanguageManager::inst().GetValue(level_select::kComingSoon);
     level_select::dressEntry(entry, state, level + 1, wonStars(save, level), whiteStar, yellowStar);
 }
 

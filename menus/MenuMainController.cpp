@@ -14,6 +14,7 @@
 #include "input/MenuInput.hpp"
 #include "menus/MenuConfirmController.hpp"
 #include "menus/MenuPageBase.hpp"
+#include "menus/MenuSounds.hpp"
 #include "menus/MenuTweens.hpp"
 
 using engine::Handle;
@@ -100,8 +101,10 @@ void MenuMainController::Update() {
 
 void MenuMainController::step(int delta) {
     if (count() == 0) return;
+    const int from = currentIndex;
     if (auto* mark = menu_tweens::markOf(node(currentIndex))) menu_tweens::flash(*mark, 0, kMarkFade);
     currentIndex = std::clamp(currentIndex + delta, 0, count() - 1);
+    if (currentIndex != from) menu_sounds::tick(aus.get());
     if (Object* fb = focusBack.get(); fb && currentIndex < kMaxItems)
         menu_tweens::move(*fb, originPositions[static_cast<size_t>(currentIndex)], kHighlightMove);
 }

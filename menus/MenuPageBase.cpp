@@ -8,6 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "input/MenuInput.hpp"
 #include "menus/MenuMainController.hpp"
+#include "menus/MenuSounds.hpp"
 #include "menus/MenuTweens.hpp"
 
 using engine::Object;
@@ -54,14 +55,20 @@ Object* MenuPageBase::page(int i) const {
 void MenuPageBase::Update() {
     if (!isInFocus) return;
     switch (MenuInput::inst().GetInput(0)) {
-        case InputType::Left:
+        case InputType::Left: {
+            const int from = currentIndex;
             currentIndex = std::max(currentIndex - 1, 0);
+            if (currentIndex != from) menu_sounds::slide(aus.get());
             moveToFocus(false);
             break;
-        case InputType::Right:
+        }
+        case InputType::Right: {
+            const int from = currentIndex;
             currentIndex = std::min(currentIndex + 1, std::max(count() - 1, 0));
+            if (currentIndex != from) menu_sounds::slide(aus.get());
             moveToFocus(true);
             break;
+        }
         case InputType::button0Down:
             setMenuFocus(false);
             MenuMainController::focusRow(mainMenu.get());

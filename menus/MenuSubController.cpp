@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Image.hpp"
 #include "menus/MenuMainController.hpp"
+#include "menus/MenuSounds.hpp"
 #include "menus/MenuTweens.hpp"
 
 using engine::Object;
@@ -67,9 +69,13 @@ void MenuSubController::Update() {
             case InputType::Down:
             case InputType::Left:
             case InputType::Right:
+            {
+                const int32_t from = currentIndex;
                 currentIndex = stepIndex(currentIndex, keyCode, count(), column);
+                if (currentIndex != from) menu_sounds::tick(GetComponent<engine::AudioSource>());
                 placeBorder();
                 break;
+            }
             case InputType::button0Down:
                 setMenuFocus(false);
                 MenuMainController::focusRow(mainMenu.get());

@@ -37,7 +37,7 @@ void MenuSubLevelSelect::setUpItem(Object& entry, int32_t level) {
     label = text ? &text->gameObject() : nullptr;
 
     const GameSaveData& save = GameSaveData::current;
-    LevelEntryState state = levelEntryState(LevelSelectForm::Grid, level, save, Const::unlockLevel);
+    LevelEntryState state = level_select::shownState(LevelSelectForm::Grid, level, save);
     level_select::Entry dressed;
     dressed.lock = lock ? &lock->gameObject() : nullptr;
     for (const auto& h : stars)

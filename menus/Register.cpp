@@ -21,6 +21,7 @@
 #include "menus/PauseController.hpp"
 #include "puzzles/PuzzleController.hpp"
 #include "menus/ResultMenuController.hpp"
+#include "menus/ComingSoonNotice.hpp"
 #include "menus/ContinuController.hpp"
 #include "menus/MenuLangController.hpp"
 #include "menus/MenuSubLanguageSelect.hpp"
@@ -233,6 +234,8 @@ void reflectCreditsRoll(TypeBuilder<AboutCreditsRoll>& t) {
     t.field("pixelsPerUnit", &AboutCreditsRoll::pixelsPerUnit);
 }
 
+void reflectComingSoon(TypeBuilder<ComingSoonNotice>& t) { t.field("holdSeconds", &ComingSoonNotice::holdSeconds); }
+
 void reflectFadeMask(TypeBuilder<FadeMask>& t) {
     t.field("image", &FadeMask::image).method("Fade", &FadeMask::Fade);
 }
@@ -321,6 +324,7 @@ void registerMenuTypes() {
     types.add<AboutMenuController>("AboutMenuController", reflectAbout);
     types.add<AboutCreditsRoll>("AboutCreditsRoll", reflectCreditsRoll);
     types.add<FadeMask>("FadeMask", reflectFadeMask);
+    types.add<ComingSoonNotice>("ComingSoonNotice", reflectComingSoon);
     types.add<MaskRender>("MaskRender", reflectMaskRender);
     types.add<UpdateMask>("UpdateMask", reflectUpdateMask);
 

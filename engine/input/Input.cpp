@@ -127,6 +127,7 @@ void applyTouches() {
                                [&](const Touch& t) { return t.fingerId == p.id; });
         switch (p.phase) {
             case TouchPhase::Began:
+                if (p.id != kMouseFingerId) s.touchUsed = true;
                 if (it == s.touches.end()) {
                     s.touches.push_back({p.id, p.position, {}, p.position, TouchPhase::Began, true});
                 } else {
@@ -250,9 +251,12 @@ void shutdown() { detail::closeControllers(); }
 int frameNumber() { return state().frame; }
 float frameDelta() { return state().delta; }
 
+bool touchUsed() { return state().touchUsed; }
+
 void reset() {
     auto& s = state();
     s.pendingKeys.clear();
+    s.touchUsed = false;
     s.held.fill(0);
     s.down.fill(0);
     s.up.fill(0);

@@ -88,6 +88,9 @@ void shutdown();
 
 /// One platform event, as the app's loop polled it.
 void handleEvent(const SDL_Event& event);
+/// Whether a finger (not the mouse) has touched the screen since the start: on-screen touch
+/// controls show only then, so a desktop player is not taught a stick they do not have.
+bool touchUsed();
 /// Turns the events since the last call into this frame's state and ramps the axes by
 /// unscaledDelta seconds of real time. Runs first in every frame.
 void beginFrame(float unscaledDelta);

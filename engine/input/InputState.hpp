@@ -43,6 +43,8 @@ struct ControllerSlot {
 
 struct State {
     std::vector<PendingKey> pendingKeys;
+    /// A finger (not the mouse's) has touched the screen since the start.
+    bool touchUsed = false;
     std::array<uint8_t, kKeyCodeCount> held{}, down{}, up{};
     // Keyboard keys that also press controller buttons (input settings "keyAliases"), and how
     // many of a button's keys are held.

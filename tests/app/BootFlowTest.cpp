@@ -229,11 +229,13 @@ TEST_F(BootFlow, SplashFollowsTheSystemLanguage) {
         splash.cnNextScene = c.cnNext;
         splash.onlyForChinese = c.onlyForChinese;
         o->SetActive(true);
+        asked_.clear();
         int frame = 0;
-        for (; frame < 150 && Const::nextSceneName.empty(); ++frame) frames(1);
-        // No camera mask here, so the name is handed over as soon as the wait ends.
+        for (; frame < 150 && Const::nextSceneName.empty() && asked_.empty(); ++frame) frames(1);
+        // No camera mask here, so the name is handed over as soon as the wait ends; a scene this
+        // build lacks is answered at once instead.
         EXPECT_NEAR(frame, c.waitFrames, 4);
-        EXPECT_EQ(Const::nextSceneName, c.target);
+        EXPECT_EQ(asked_.empty() ? Const::nextSceneName : asked_.back(), c.target);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "input/ButtonIcon.hpp"
+#include "input/SubtitleDress.hpp"
 #include "input/TextWithIcon.hpp"
 
 namespace input_test {
@@ -150,6 +151,54 @@ TEST_F(ButtonIcons, PicturesShowTheDeviceUsedLast) {
             EXPECT_TRUE(engine::assets().exists(path)) << path;
         }
     }
+}
+
+// The level's subtitle line: the stick (arrow keys) for the first of two signs and the action
+// button for the last, hidden pictures for signs the line does not have, and a plate that comes
+// and goes with the words.
+TEST_F(ButtonIcons, TheSubtitleLineShowsTheRightKeysAndAPlateWhileItHasWords) {
+    Subtitle s = makeSubtitle("", 2);
+    for (Image* picture : s.pictures) picture->gameObject().AddComponent<ButtonIcon>();
+    engine::Object* plateObject = engine::Object::create("SubtitlePlate", nullptr, s.text->transform().parent());
+    plateObject->AddComponent<RectTransform>();
+    auto& plate = plateObject->AddComponent<Image>();
+    auto& dress = s.text->gameObject().AddComponent<SubtitleDress>();
+    dress.plate = &plate;
+    struct Case {
+        const char* text;
+        std::vector<const char*> files;  // the pictures shown, in order
+    };
+    const Case cases[] = {
+        {"Hold <color=#00000000>$</color> to swim, press <color=#00000000>$</color> to confirm",
+         {"icons/key_arrows.svg", "icons/key_space.svg"}},
+        {"Press <color=#00000000>$</color>", {"icons/key_space.svg"}},
+        {"Find the exit", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        s.text->text = c.text;
+        s.text->color.a = 1;
+        frames(2);
+        for (size_t i = 0; i < s.pictures.size(); ++i) {
+            const bool shown = i < c.files.size();
+            EXPECT_FLOAT_EQ(s.pictures[i]->color.a, shown ? 1.0f : 0.0f) << "picture " << i;
+            if (shown) {
+                ASSERT_TRUE(s.pictures[i]->sprite);
+                EXPECT_NE(s.pictures[i]->sprite->name().find(c.files[i]), std::string::npos)
+                    << s.pictures[i]->sprite->name();
+            }
+        }
+        EXPECT_GT(plate.color.a, 0.2f) << "a plate behind the words";
+        EXPECT_GT(plate.rectTransform()->rect().width, s.text->preferredSize().x);
+    }
+    s.text->color.a = 0.5f;
+    frames(1);
+    EXPECT_FLOAT_EQ(plate.color.a, dress.plateAlpha * 0.5f) << "it fades with the words";
+    s.text->text.clear();
+    frames(1);
+    EXPECT_FLOAT_EQ(plate.color.a, 0) << "no words, no plate";
+    EXPECT_EQ(SubtitleDress::actionFor(0, 2), "Move");
+    EXPECT_EQ(SubtitleDress::actionFor(0, 1), "Submit");
 }
 
 }  // namespace

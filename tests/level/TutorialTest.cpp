@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelScene.hpp"
+#include "engine/input/Inject.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "fish/GuideArrowController.hpp"
 #include "level/LevelPart1.hpp"
@@ -188,7 +189,14 @@ TEST_F(TutorialTest, StickLessonEndsOnceTheStickHasTravelledEnough) {
     auto& part = start<LevelPart>(100, 1);
     activate(part);
     part.LevelStart();
-    EXPECT_TRUE(triggerSet("Joystick"));
+    EXPECT_FALSE(triggerSet("Joystick")) << "no touch yet: the on-screen stick is not taught";
+    engine::input::inject::touch(3, {900, 400}, engine::TouchPhase::Began);
+    frames(1);
+    engine::input::inject::touch(3, {900, 400}, engine::TouchPhase::Ended);
+    frames(1);
+    EXPECT_TRUE(triggerSet("Joystick")) << "a finger on the screen brings the touch lesson";
+    EXPECT_EQ(subtitle(), "按住  <color=#00000000>$</color>  游动，按  <color=#00000000>$</color>  确认")
+        << "the lesson names the keys and buttons too, not only the on-screen stick";
     MenuInput& in = MenuInput::inst();
     in.xAxis = 0.6f;
     in.yAxis = 0.8f;  // one unit of squared travel per frame

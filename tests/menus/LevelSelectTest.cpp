@@ -1,11 +1,19 @@
 // The level select: which levels are open for fresh, partial and level-9 saves in
 // both forms, the star pictures, and the pages' browsing, tint and level start.
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/GameDataManager.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/data/SceneLoader.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Sprite.hpp"
+#include "menus/ComingSoonNotice.hpp"
+#include "menus/LanguageManager.hpp"
+#include "menus/LevelSelectCommon.hpp"
 #include "menus/LevelSelectRules.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/MenuLevelController.hpp"
@@ -97,6 +105,21 @@ protected:
         white_ = engine::Sprite::fromImage(engine::Image(1, 1), 100, {0.5f, 0.5f}, "white");
         yellow_ = engine::Sprite::fromImage(engine::Image(1, 1), 100, {0.5f, 0.5f}, "yellow");
         empty_ = engine::Sprite::fromImage(engine::Image(1, 1), 100, {0.5f, 0.5f}, "empty");
+        // The save rules are what these tests look at: every level counts as shipped unless a test
+        // names the build.
+        inBuild({});
+    }
+    void TearDown() override {
+        engine::installDataLayer();
+        MenuTest::TearDown();
+    }
+    /// The scenes this build has; empty: every scene.
+    void inBuild(std::vector<std::string> scenes) {
+        engine::SceneManager::setLoader(
+            [](const std::string& name, std::string& error) { return engine::loadSceneFile(name, error); },
+            [scenes](const std::string& name) {
+                return scenes.empty() || std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+            });
     }
 
     /// Level pages "level1".."level<n>", each with a title text, a lock and `stars` empty stars.
@@ -150,6 +173,73 @@ TEST_F(LevelSelectTest, PagesShowLocksTitlesAndStarsFromTheSave) {
     // Parked off screen, at scale 0, until the pages get the focus.
     EXPECT_FLOAT_EQ(pageOf(c, 1).transform().position().x, 1920);
     EXPECT_FLOAT_EQ(pageOf(c, 1).transform().localScale().x, 0);
+}
+
+// A build that ends before the game does: the levels it does not have yet are locked and say so,
+// whatever the save would open, in both forms; they open by themselves once their scenes ship.
+TEST_F(LevelSelectTest, LevelsNotInTheBuildAreLockedAndComingSoon) {
+    GameSaveData::current = saveWith(3, true);
+    LanguageManager::inst().LoadLanguage(engine::SystemLanguage::English);
+    inBuild({"level1_part1", "level2"});
+    auto& c = levelPages(4);
+    c.gameObject().SetActive(true);
+    frames(1);
+    const bool locked[] = {false, false, true, true};
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(lockShown(pageOf(c, level)), locked[level - 1]);
+        EXPECT_EQ(pageOf(c, level).GetComponent<engine::ui::Text>()->text,
+                  locked[level - 1] ? "Coming soon" : "title" + std::to_string(level));
+    }
+    c.setMenuFocus(true);
+    seconds(0.6f);
+    press(InputType::Right);
+    press(InputType::Right);
+    press(InputType::button1Down);
+    seconds(0.2f);
+    EXPECT_TRUE(Const::nextSceneName.empty()) << "a level not in the build does not start";
+    EXPECT_TRUE(level_select::levelInBuild(1));
+    EXPECT_FALSE(level_select::levelInBuild(2));
+    EXPECT_EQ(level_select::shownState(LevelSelectForm::Grid, 2, GameSaveData::current), S::Locked);
+    EXPECT_EQ(level_select::shownState(LevelSelectForm::Grid, 1, GameSaveData::current), S::Played);
+}
+
+// After the last level of the build the game goes straight back to the title, with no fade into
+// a scene that is not there, and the title says why.
+TEST_F(LevelSelectTest, TheLevelAfterTheBuildEndsIsAnsweredAtOnceAndTheTitleSaysSo) {
+    inBuild({"level1_part1"});
+    std::vector<std::string> asked;
+    engine::SceneManager::onMissingScene = [&asked](const std::string& name) {
+        asked.push_back(name);
+        Const::sceneNotInBuild = name;
+    };
+    Const::loadNextScene("level2", true);
+    engine::SceneManager::onMissingScene = nullptr;
+    EXPECT_EQ(asked, std::vector<std::string>{"level2"});
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("DirectorScene"), nullptr) << "no scene change was started";
+
+    LanguageManager::inst().LoadLanguage(engine::SystemLanguage::English);
+    struct Case {
+        const char* name;
+        bool endOfBuild;
+    };
+    for (const Case& k : {Case{"after the last level", true}, Case{"an ordinary visit", false}}) {
+        SCOPED_TRACE(k.name);
+        if (!k.endOfBuild) Const::sceneNotInBuild.clear();
+        Object* o = Object::create(std::string("Notice ") + k.name, &scene());
+        o->SetActive(false);
+        auto& text = o->AddComponent<engine::ui::Text>();
+        o->AddComponent<ComingSoonNotice>();
+        o->SetActive(true);
+        seconds(3);
+        EXPECT_FLOAT_EQ(text.color.a, k.endOfBuild ? 1.0f : 0.0f);
+        if (k.endOfBuild) {
+            EXPECT_EQ(text.text, "That is all for now: more levels are coming soon");
+        }
+        EXPECT_TRUE(Const::sceneNotInBuild.empty()) << "said once";
+        seconds(8);
+        EXPECT_FLOAT_EQ(text.color.a, 0) << "and then it goes";
+    }
 }
 
 TEST_F(LevelSelectTest, AnInactivePageEndsTheListAndABrokenStarSkipsOnlyItsPage) {

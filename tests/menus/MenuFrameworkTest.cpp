@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/Mixer.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/MenuMainController2.hpp"
 #include "menus/MenuSubController.hpp"
@@ -53,8 +55,11 @@ TEST_F(MainRowTest, LeftAndRightMoveTheHighlightAndStopAtTheEnds) {
         m.currentIndex = c.start;
         m.focusBack->transform().setPosition(m.originPositions[static_cast<size_t>(c.start)]);
         markOf(m, c.start).color.a = 1;
+        const int voices = engine::audio::mixer().activeVoices();
         press(c.input);
         EXPECT_EQ(m.currentIndex, c.expected);
+        EXPECT_EQ(engine::audio::mixer().activeVoices() - voices, c.start != c.expected ? 1 : 0)
+            << "a soft tick when the focus moves, none at the ends";
         seconds(0.5f);
         EXPECT_FLOAT_EQ(x(*m.focusBack), m.originPositions[static_cast<size_t>(c.expected)].x);
         bool stepped = c.input == InputType::Left || c.input == InputType::Right;
@@ -260,10 +265,21 @@ TEST_F(PagesTest, PointsAndLightsShowWhereTheCurrentPageIs) {
 
 TEST_F(PagesTest, SlidingMovesTheCurrentPageInAndItsNeighbourOut) {
     auto& p = pages(3);
+    p.gameObject().AddComponent<engine::AudioSource>().playOnAwake = false;
     p.gameObject().SetActive(true);
     frames(1);
     p.setMenuFocus(true);
     seconds(0.7f);
+    {
+        // A page slide has its own soft sound; pressing against the first page has none.
+        const int voices = engine::audio::mixer().activeVoices();
+        press(InputType::Left);
+        EXPECT_EQ(engine::audio::mixer().activeVoices(), voices);
+        press(InputType::Right);
+        EXPECT_EQ(engine::audio::mixer().activeVoices(), voices + 1);
+        press(InputType::Left);
+        seconds(0.7f);
+    }
     Object& first = *p.nodes[0];
     Object& second = *p.nodes[1];
     EXPECT_FLOAT_EQ(x(first), 960);
