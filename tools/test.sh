@@ -24,6 +24,9 @@ cmake --build build/asan -j"$jobs"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j"$jobs" --output-on-failure --timeout 900
+echo "== random input over every shipped scene under sanitizers (bounded)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  tools/monkey.py build/asan/app/riverbloom --seconds 60 --frames 150 --seed 1032
 
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzzing the save decoder (bounded)"
