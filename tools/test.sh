@@ -27,6 +27,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== random input over every shipped scene under sanitizers (bounded)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   tools/monkey.py build/asan/app/riverbloom --seconds 60 --frames 150 --seed 1032
+echo "== damaged scenes, prefabs, patches and input files under sanitizers (bounded)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  tools/data-fuzz.py build/asan/app/riverbloom --seconds 60 --seed 1032
 
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzzing the save decoder (bounded)"
