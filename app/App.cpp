@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/AppSettings.hpp"
@@ -75,6 +76,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
                 error = "option " + a + " needs a value";
+                return false;
+            }
+            if (args[i + 1].empty()) {
+                error = "option " + a + " needs a value, not an empty text";
                 return false;
             }
             out = args[++i];
@@ -173,6 +178,9 @@ int run(const Options& o, const std::string& executable) {
         return 0;
     }
     if (o.fullscreen && o.windowed) return fail("--fullscreen and --windowed cannot both be given");
+    if (std::error_code ec; !o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) &&
+                            !std::filesystem::is_directory(o.dataDir, ec))
+        return fail("--data-dir '" + o.dataDir + "' is a file, not a folder");
     engine::Paths::init(o.dataDir);
     if (!engine::assets().locate(o.assetsDir, executable))
         return fail(o.assetsDir.empty() ? "cannot find the game's assets folder (use --assets DIR)"
@@ -190,6 +198,9 @@ int run(const Options& o, const std::string& executable) {
     engine::Random::seed(seed);
 
     std::string start = o.scene.empty() ? kBootScene : o.scene;
+    if (!engine::SceneManager::exists(start) && o.scene.empty())
+        return fail("the assets folder '" + engine::assets().root().string() + "' holds no scenes/" + start +
+                    ".json: it is not the game's assets folder");
     if (!engine::SceneManager::exists(start)) return fail("unknown scene '" + start + "'");
 
     loadSettings(o);

@@ -49,7 +49,6 @@ void SceneFallback::sceneFailed(const std::string& name, const std::string& reas
         engine::log::warning("'" + name + "' is not in this build; back to the title");
         Const::sceneNotInBuild = name;  // the title says so
     } else {
-    else
         engine::log::warning("Scene '" + name + "' cannot be shown (" + reason + "); back to the title");
     }
     Const::loadNextScene(s.title, true);

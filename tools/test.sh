@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a warnings-as-errors build with all tests and
 # benchmarks, then an AddressSanitizer + UndefinedBehaviorSanitizer build of
-# the tests, then a short fuzzing run of the save-file decoder.
+# the tests, then short fuzzing runs of the save-file decoder and the scene loader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +24,12 @@ cmake --build build/asan -j"$jobs"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j"$jobs" --output-on-failure --timeout 900
+echo "== random input over every shipped scene under sanitizers (bounded)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  tools/monkey.py build/asan/app/riverbloom --seconds 60 --frames 150 --seed 1032
+echo "== damaged scenes, prefabs, patches and input files under sanitizers (bounded)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  tools/data-fuzz.py build/asan/app/riverbloom --seconds 60 --seed 1032
 
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzzing the save decoder (bounded)"
@@ -33,5 +39,11 @@ if [ -f fuzz/CMakeLists.txt ]; then
   mkdir -p build/fuzz/corpus
   cp -n fuzz/corpus/* build/fuzz/corpus/ 2>/dev/null || true
   build/fuzz/fuzz/fuzz_save_decode -max_total_time=30 -print_final_stats=0 build/fuzz/corpus
+  echo "== fuzzing the scene loader (bounded)"
+  cmake --build build/fuzz -j"$jobs" --target fuzz_scene_load
+  mkdir -p build/fuzz/corpus_scene_run
+  cp -n fuzz/corpus_scene/* build/fuzz/corpus_scene_run/ 2>/dev/null || true
+  build/fuzz/fuzz/fuzz_scene_load -max_total_time=30 -print_final_stats=0 -dict=fuzz/scene.dict \
+    build/fuzz/corpus_scene_run
 fi
 echo "== all tests passed"

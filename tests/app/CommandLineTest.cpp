@@ -1,6 +1,10 @@
 // The command line: good options parse, bad ones give one clear line.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/App.hpp"
 
@@ -37,12 +41,36 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
         {{"--scene", "--headless"}, "option --scene needs a value"},
         {{"save"}, "save needs"},
         {{"save", "import"}, "usage"},
+        {{"--scene", ""}, "option --scene needs a value, not an empty text"},
+        {{"--screenshot", ""}, "option --screenshot needs a value, not an empty text"},
+        {{"--data-dir", ""}, "option --data-dir needs a value, not an empty text"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(app::parseOptions(c.args, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(CommandLine, FoldersThatCannotServeEndWithStatusTwo) {
+    const auto dir = std::filesystem::temp_directory_path() / ("rb-cli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "empty");
+    std::ofstream(dir / "file") << "not a folder";
+    struct Case {
+        const char* what;
+        app::Options options;
+    };
+    Case cases[] = {{"a data folder that is a file", {}}, {"an assets folder without the game", {}}};
+    cases[0].options.dataDir = (dir / "file").string();
+    cases[1].options.dataDir = (dir / "data").string();
+    cases[1].options.assetsDir = (dir / "empty").string();
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.options.headless = true;
+        c.options.frames = 1;
+        EXPECT_EQ(app::run(c.options, ""), 2);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, SaveCommandsTakeTheirFiles) {
