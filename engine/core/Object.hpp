@@ -92,6 +92,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 1;
+    mutable int siblingHint_ = 0;  // where siblingIndex found this last time
 };
 
 class Component : public Entity {
