@@ -158,17 +158,19 @@ bool Transform::isChildOf(const Transform& other) const {
 }
 
 int Transform::siblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    std::vector<Transform*> roots;
-    if (parent_) {
-        list = &parent_->children_;
-    } else if (Scene* s = object_.scene()) {
-        for (Object* o : s->roots_) roots.push_back(&o->transform());
-        list = &roots;
-    }
-    if (!list) return 0;
-    auto it = std::find(list->begin(), list->end(), this);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    // Canvases ask every frame for every ancestor; the place found last time is checked first,
+    // so only a hierarchy that changed is searched again.
+    auto lookup = [this](const auto& list, auto isThis) {
+        size_t guess = static_cast<size_t>(siblingHint_);
+        if (guess < list.size() && isThis(list[guess])) return siblingHint_;
+        auto it = std::find_if(list.begin(), list.end(), isThis);
+        siblingHint_ = it == list.end() ? 0 : static_cast<int>(it - list.begin());
+        return siblingHint_;
+    };
+    if (parent_) return lookup(parent_->children_, [this](const Transform* t) { return t == this; });
+    if (Scene* s = object_.scene())
+        return lookup(s->roots_, [this](const Object* o) { return &o->transform() == this; });
+    return 0;
 }
 
 void Transform::setSiblingIndex(int index) {

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.hpp"
@@ -92,6 +95,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 1;
+    mutable int siblingHint_ = 0;  // where siblingIndex found this last time
 };
 
 class Component : public Entity {
@@ -241,6 +245,25 @@ template <class T> T* findObjectOfType(bool includeInactive = false);
 namespace detail {
 void forEachComponent(bool includeInactive, const std::function<void(Component&)>& fn);
 void registerComponent(Component& c);
+
+/// The component as a T, or null. Look-ups run many times a frame and dynamic_cast compares
+/// type names along the class tree every time, so the answer is learnt once per concrete type.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);  // an interface beside the component tree
+    } else {
+        static std::vector<std::pair<const std::type_info*, bool>> known;
+        const std::type_info* type = &typeid(*c);
+        for (const auto& [t, is] : known)
+            if (t == type) return is ? static_cast<T*>(c) : nullptr;
+        T* cast = dynamic_cast<T*>(c);
+        known.emplace_back(type, cast != nullptr);
+        return cast;
+    }
+}
 }  // namespace detail
 
 // ---- templates ----
@@ -257,7 +280,7 @@ template <class T>
 T* Object::GetComponent() const {
     for (const auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::componentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -266,7 +289,7 @@ std::vector<T*> Object::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -309,7 +332,7 @@ template <class T>
 std::vector<T*> findObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     detail::forEachComponent(includeInactive, [&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(&c)) out.push_back(t);
     });
     return out;
 }

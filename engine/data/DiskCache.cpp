@@ -1,11 +1,11 @@
 #include "engine/data/DiskCache.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-
-#include "engine/data/Files.hpp"
 
 namespace engine {
 
@@ -104,8 +104,20 @@ void DiskCache::store(std::string_view kind, std::string_view source, std::span<
     std::memcpy(out.data(), &h, sizeof h);
     if (!bytes.empty()) std::memcpy(out.data() + sizeof h, bytes.data(), bytes.size());
     // Written whole under a temporary name and renamed: a run reading at the same time sees
-    // the old entry or the new one, never half of one.
-    files::writeAtomic(file, std::span<const uint8_t>(out), nullptr);
+    // the old entry or the new one, never half of one. No flush to the disk: an entry lost
+    // in a crash is only made again.
+    std::filesystem::path tmp = file;
+    tmp += ".tmp-" + std::to_string(::getpid());
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
+            f.close();
+            std::filesystem::remove(tmp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
 }
 
 }  // namespace engine

@@ -211,8 +211,13 @@ bool handleEvent(const SDL_Event& e) {
 void drawCanvases() {
     Renderer& r = Renderer::get();
     applyButtonTints();
-    auto items = itemsInDrawOrder();
     DrawContext ctx{r, r.isReady() ? r.targetSize().y : screenSize().y, 1};
+    if (!r.drawsPixels()) {
+        // Nothing would show (headless without pictures): no canvas walk, no layout of texts.
+        DebugGui::draw(ctx);
+        return;
+    }
+    auto items = itemsInDrawOrder();
     for (const Item& item : items) {
         ctx.alpha = item.alpha;
         if (ctx.alpha > 0) item.graphic->draw(ctx);

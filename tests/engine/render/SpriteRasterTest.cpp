@@ -14,7 +14,7 @@
 
 using namespace engine;
 
-TEST(SpriteDiskCache, EditedPicturesAreRasterisedAgain) {
+TEST(SpriteRaster, EditedPicturesAreRasterisedAgain) {
     auto dir = std::filesystem::temp_directory_path() / ("rb-svgcache-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
