@@ -8,6 +8,7 @@
 #include "input/MenuInput.hpp"
 #include "input/PadloomTest.hpp"
 #include "menus/LanguageManager.hpp"
+#include "menus/MenuMainController.hpp"
 #include "engine/ui/Text.hpp"
 
 using engine::Object;
@@ -47,6 +48,12 @@ bool PauseController::dialogOpen() const {
         if (t && t->gameObject().activeSelf()) return true;
     }
     return false;
+}
+
+bool PauseController::rowHasFocus() const {
+    engine::Transform* menu = transform().find("menu");
+    auto* row = menu ? menu->gameObject().GetComponent<MenuMainController>() : nullptr;
+    return !row || row->isMainMenu;
 }
 
 void PauseController::findOpenPuzzle() {
@@ -117,9 +124,10 @@ void PauseController::Update() {
             dialogSeen_ = dialogOpen();
             return;
         }
-    // Back leaves the pause row as players expect. The press that closes a dialog must not also
+    // Back leaves the pause row as players expect. The press that closes a dialog or a page must not also
     // resume, whichever of the two reads it first this frame.
-    const bool dialog = dialogOpen();
+    // A page of the row (the options) holds the focus the same way a dialog does.
+    const bool dialog = dialogOpen() || (Const::gameState == gsPause && !rowHasFocus());
     if (Const::gameState == gsPause && !dialog && !dialogSeen_ &&
         MenuInput::inst().GetInput(0) == InputType::button0Down)
         setPause(false);

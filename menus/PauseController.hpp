@@ -42,6 +42,8 @@ public:
 
 private:
     bool dialogOpen() const;
+    /// The pause row itself has the focus (no page of it is open).
+    bool rowHasFocus() const;
     void findOpenPuzzle();
     void showButton(bool show);
 

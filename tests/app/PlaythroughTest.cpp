@@ -1,5 +1,5 @@
-// The autopilot plays level 1 from a fresh data folder, headless, to the end of
-// the content that exists, and the save file holds the level's result.
+// The autopilot plays from a fresh data folder, headless, through every level this build
+// ships to the end of the content, and the save file holds each level's full result.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,31 +15,54 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/data/Files.hpp"
+#include "core/Const.hpp"
+#include "engine/core/Time.hpp"
+#include "menus/LevelScenes.hpp"
 #include "menus/ResultMenuController.hpp"
+#include "world/LevelPassController.hpp"
 
 namespace fs = std::filesystem;
 using engine::json;
 
 namespace {
 
-TEST(Playthrough, TheAutopilotFinishesLevelOne) {
+/// The levels this build ships, in order: the first level whose first scene is missing ends
+/// the content (and the game asks for it after the last shipped level's result screen).
+int shippedLevels() {
+    auto ships = [](const char* scene) {
+        return fs::exists(fs::path(RB_SOURCE_ASSETS) / "scenes" / (std::string(scene) + ".json"));
+    };
+    int n = 0;
+    while (n < static_cast<int>(kLevelSceneNames.size()) && ships(kLevelSceneNames[n])) ++n;
+    return n;
+}
+
+TEST(Playthrough, TheAutopilotFinishesEveryShippedLevelTakingEverything) {
     fs::path data = fs::temp_directory_path() / ("rb-playthrough-" + std::to_string(::getpid()));
     fs::remove_all(data);
     app_test::freshSession();
+    const int levels = shippedLevels();
+    ASSERT_GE(levels, 1);
+    const std::string missing = levels < static_cast<int>(kLevelSceneNames.size()) ? kLevelSceneNames[levels] : "";
     app::Options o;
     o.scene = "level1_part1";
     o.headless = true;
     o.autoplay = true;
     o.seed = 11;
-    o.frames = 60000;  // a bound, not a target: the run ends itself at the end of the content
+    o.frames = 60000 * levels;  // a bound, not a target: the run ends itself at the end of the content
     o.dataDir = data.string();
-    // What the result screen showed: how far its bar counted and how many stars lit.
+    // What the first result screen showed: how far its bar counted and how many stars lit.
     float counted = 0;
     size_t starsLit = 0;
+    bool firstResult = true;
     engine::Engine::addHook(engine::FramePhase::EndOfFrame, "result-watch", [&] {
         engine::Object* panel = engine::Object::Find("Canvas/ResultMenu");
         auto* result = panel ? panel->GetComponent<ResultMenuController>() : nullptr;
-        if (!result) return;
+        if (!result) {
+            if (counted > 0) firstResult = false;
+            return;
+        }
+        if (!firstResult) return;
         counted = std::max(counted, result->currentPercent);
         size_t lit = 0;
         for (const auto& star : result->stars) lit += star && star->activeSelf() ? 1 : 0;
@@ -49,14 +72,16 @@ TEST(Playthrough, TheAutopilotFinishesLevelOne) {
     int code = app::run(o, "");
     engine::Engine::removeHook("result-watch");
     EXPECT_EQ(code, 0);
-    EXPECT_GE(counted, 0.99f) << "all eight flowers of the level open: the bar counts to the end";
-    EXPECT_EQ(starsLit, 1u) << "the completion star";
+    EXPECT_GE(counted, 0.99f) << "all eight flowers of level 1 open: the bar counts to the end";
+    EXPECT_EQ(starsLit, 1u) << "level 1's completion star";
     EXPECT_TRUE(logs.contains("autoplay: the result screen is up"));
     EXPECT_TRUE(logs.contains("autoplay: entered scene level1_end"));
-    EXPECT_TRUE(logs.contains("autoplay: end of available content at level2"));
+    if (!missing.empty()) {
+        EXPECT_TRUE(logs.contains("autoplay: end of available content at " + missing));
+    }
     for (const std::string& e : logs.errors()) {
         bool expected = e.find("Load exception:") != std::string::npos ||  // a fresh folder has no save
-                        e.find("Scene 'level2' couldn't be loaded") != std::string::npos;
+                        (!missing.empty() && e.find("Scene '" + missing + "' couldn't be loaded") != std::string::npos);
         EXPECT_TRUE(expected) << e;
     }
 
@@ -64,14 +89,20 @@ TEST(Playthrough, TheAutopilotFinishesLevelOne) {
     ASSERT_TRUE(bytes);
     DecodeResult save = decodeSave(*bytes);
     ASSERT_TRUE(save.record) << save.error;
-    ASSERT_GE(save.record->levelSaveDatas.size(), 1u);
+    ASSERT_GE(save.record->levelSaveDatas.size(), static_cast<size_t>(levels));
     auto level1 = save.record->levelSaveDatas[0];
     ASSERT_TRUE(level1);
     EXPECT_EQ(level1->maxFlowerBlossom, 8);
-    EXPECT_EQ(level1->starts, (std::vector<int32_t>{1, 4})) << "star 1 and the completion star";
-    EXPECT_EQ(level1->collected, level1->collectTotal);
-    EXPECT_EQ(level1->collectTotal, 8);
-    EXPECT_EQ(level1->levelPassedNum, 1);
+    // Every level played to the end with everything taken: its total, one pass, the completion star.
+    for (int level = 0; level < levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        auto record = save.record->levelSaveDatas[static_cast<size_t>(level)];
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->collectTotal, LevelPassController::collectTotals[static_cast<size_t>(level)]);
+        EXPECT_EQ(record->collected, record->collectTotal);
+        EXPECT_EQ(record->levelPassedNum, 1);
+        EXPECT_NE(std::find(record->starts.begin(), record->starts.end(), 4), record->starts.end());
+    }
     fs::remove_all(data);
 }
 
@@ -93,7 +124,10 @@ TEST(Playthrough, FromTheBootThroughTheTitleAndMenuIntoLevelOne) {
     EXPECT_EQ(app::run(o, ""), 0);
     for (const char* scene : {"Logo0", "LogoScene", "LevelSelectScene2", "level1_part1", "level1_part3"})
         EXPECT_TRUE(logs.contains(std::string("autoplay: entered scene ") + scene)) << scene;
-    EXPECT_TRUE(logs.contains("autoplay: end of available content at level2"));
+    const int levels = shippedLevels();
+    if (levels < static_cast<int>(kLevelSceneNames.size())) {
+        EXPECT_TRUE(logs.contains(std::string("autoplay: end of available content at ") + kLevelSceneNames[levels]));
+    }
     fs::remove_all(data);
 }
 
@@ -101,18 +135,18 @@ TEST(Playthrough, FromTheBootThroughTheTitleAndMenuIntoLevelOne) {
 
 namespace {
 
-// The logo's press asks for level 2, which this build does not have: the player lands on
-// the title instead of a black screen.
+// A scene this build does not have leaves the player on the title, not on a black screen.
 TEST(Playthrough, AMissingNextSceneLeadsBackToTheTitle) {
-    // The closing needs a few seconds before it listens; then one press and release.
     app_test::TimelineWriter w;
-    w.frame = 400;
-    w.frames.push_back(json{{"frame", 400}, {"keyDown", {"Space"}}});
-    w.frames.push_back(json{{"frame", 405}, {"keyUp", {"Space"}}});
+    w.frame = 60;
+    engine::Engine::addHook(engine::FramePhase::EndOfFrame, "ask-for-nowhere", [] {
+        if (engine::Time::frameCount == 90) Const::loadNextScene("level_not_in_this_build", true);
+    });
     engine::log::Capture logs;
     app_test::Recording run = app_test::play(
-        "level1_end", "missing-next", w, [] { return std::string(); }, 500);
-    EXPECT_TRUE(logs.contains("'level2' is not in this build; back to the title"));
+        "level1_end", "missing-next", w, [] { return std::string(); }, 300);
+    engine::Engine::removeHook("ask-for-nowhere");
+    EXPECT_TRUE(logs.contains("'level_not_in_this_build' is not in this build; back to the title"));
     EXPECT_NE(std::find(run.scenesLoaded.begin(), run.scenesLoaded.end(), "LevelSelectScene2"),
               run.scenesLoaded.end());
     app_test::keepOnFailure(run, "level1_end");

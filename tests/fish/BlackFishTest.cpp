@@ -261,10 +261,8 @@ TEST_F(BlackFishTest, TheChaserGeneratorCountsCatchesAndLeavesAfterTheFifth) {
     // The chasers catch the fish, and each catch counts.
     EXPECT_GE(gen.deadCounter, 1);
     // Past the limit the next call still spawns, then the level moves on.
-    std::vector<std::string> tracked;
-    Const::platform.trackEvent = [&](const std::string&, const std::string& scene) {
-        tracked.push_back(scene);
-    };
+    // The test scene has no "Level7_part4": the request reaches the missing-scene answer.
+    asked.clear();
     gen.deadCounter = 5;
     for (BlackFishController* c : engine::findObjectsOfType<BlackFishController>())
         Object::Destroy(&c->gameObject());
@@ -273,8 +271,7 @@ TEST_F(BlackFishTest, TheChaserGeneratorCountsCatchesAndLeavesAfterTheFifth) {
     for (int i = 0; i < 20 && chasers() == 0; ++i) frames(1);
     EXPECT_EQ(chasers(), 1) << "the call that leaves still spawns";
     EXPECT_FALSE(gen.IsInvoking("createBlackFish"));
-    EXPECT_EQ(tracked, (std::vector<std::string>{"Level7_part4"}));
-    Const::platform.trackEvent = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::string>{"Level7_part4"}));
     engine::SceneManager::onMissingScene = nullptr;
 }
 
