@@ -90,8 +90,11 @@ Autopilot& Autopilot::get() {
     return a;
 }
 
+// The stall clock counts frames, not game time: a game left paused (time scale 0) still stalls.
+static float framesClock() { return static_cast<float>(engine::Time::frameCount) / 30.0f; }
+
 void Autopilot::progress(const std::string& what) {
-    lastProgress_ = engine::Time::time;
+    lastProgress_ = framesClock();
     bestDistance_ = 1e9f;
     engine::log::info("autoplay: " + what);
 }
@@ -162,7 +165,7 @@ bool Autopilot::steerTo(Vec2 target, float radius, const std::string& goal) {
     float d = Vec2::distance(from, target);
     if (d < bestDistance_ - 1.0f) {
         bestDistance_ = d;
-        lastProgress_ = std::max(lastProgress_, engine::Time::time - kStuckSeconds * 0.5f);
+        lastProgress_ = std::max(lastProgress_, framesClock() - kStuckSeconds * 0.5f);
     }
     if (d <= radius) {
         stick({});
@@ -344,14 +347,14 @@ void Autopilot::watchProgress() {
 
 void Autopilot::checkStuck() {
     if (failed_) return;
-    if (engine::Time::time - lastProgress_ < kStuckSeconds) return;
+    if (framesClock() - lastProgress_ < kStuckSeconds) return;
     failed_ = true;
     std::string where = scene_;
     if (Object* fish = Object::Find("#fish_zhuyu/#fish_zhuyu")) {
         Vec2 p = positionOf(*fish);
         where += " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
     }
-    engine::log::error("autoplay: stuck for 5 minutes of game time in " + where + " while trying to " +
+    engine::log::error("autoplay: stuck for 5 minutes (9000 frames) in " + where + " while trying to " +
                        (goal_.empty() ? std::string("find something to do") : goal_));
     engine::Engine::requestQuit(1);
 }

@@ -448,6 +448,7 @@ bool readAssetRef(std::shared_ptr<void>& out, std::type_index type, const json& 
         ctx.error(path, error);
         return false;
     }
+    ctx.namedAssets.push_back({type, out, ctx.file, path});
     return true;
 }
 

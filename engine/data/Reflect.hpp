@@ -32,6 +32,14 @@ public:
     std::string file;
     std::vector<std::string> errors;
     std::vector<std::function<void()>> fixups;
+    /// Assets named by fields, with where (file, JSON path): the loader checks the prefabs
+    /// among them before the scene is accepted.
+    struct NamedAsset {
+        std::type_index type;
+        std::shared_ptr<void> asset;
+        std::string file, path;
+    };
+    std::vector<NamedAsset> namedAssets;
     /// Resolves an object reference written in the data; set by the loader per subtree.
     std::function<Object*(const std::string& path)> resolver;
 

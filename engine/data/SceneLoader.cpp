@@ -341,7 +341,8 @@ void discard(Scene& staging) {
 
 // Builds one object tree into a staging scene; null (and a log line) on any error.
 Object* buildStaged(const std::shared_ptr<const json>& doc, const json::json_pointer& ptr, const std::string& file,
-                    Scene& staging, std::vector<std::string>* errorsOut = nullptr) {
+                    Scene& staging, std::vector<std::string>* errorsOut = nullptr,
+                    std::vector<LoadContext::NamedAsset>* assetsOut = nullptr) {
     LoadContext ctx;
     ctx.file = file;
     Builder b(ctx, staging);
@@ -357,6 +358,7 @@ Object* buildStaged(const std::shared_ptr<const json>& doc, const json::json_poi
     Object* root = b.build(doc, ptr, nullptr, resolver);
     *rootSlot = root;
     for (auto& fix : ctx.fixups) fix();
+    if (assetsOut) *assetsOut = ctx.namedAssets;
     if (errorsOut) {
         *errorsOut = ctx.errors;
         if (!root && ctx.errors.empty()) errorsOut->push_back(file + ": empty prefab");
@@ -398,6 +400,29 @@ LayerTable& layers() {
     return t;
 }
 
+// Prefabs a scene instantiates later (prompts, ripples, beans) are built once now, so a
+// broken one refuses the scene as a whole instead of failing in the middle of play.
+// References that reach the scene ("/...") can only be checked when placed: they are skipped.
+void checkReachablePrefabs(LoadContext& ctx) {
+    std::vector<LoadContext::NamedAsset> work = ctx.namedAssets;
+    std::set<const void*> seen;
+    for (size_t i = 0; i < work.size() && ctx.ok(); ++i) {
+        const LoadContext::NamedAsset named = work[i];
+        if (named.type != std::type_index(typeid(Prefab)) || !seen.insert(named.asset.get()).second) continue;
+        auto prefab = std::static_pointer_cast<Prefab>(named.asset);
+        Scene staging("validation");
+        std::vector<std::string> errors;
+        std::vector<LoadContext::NamedAsset> more;
+        buildStaged(prefab->object, json::json_pointer(), prefab->path, staging, &errors, &more);
+        for (const std::string& e : errors) {
+            if (e.find(": no object at '/") != std::string::npos) continue;
+            ctx.errorIn(named.file, named.path, "the prefab cannot be built: " + e);
+            break;
+        }
+        work.insert(work.end(), more.begin(), more.end());
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> buildScene(const json& docIn, const std::string& sceneName, const std::string& file,
@@ -424,6 +449,7 @@ std::unique_ptr<Scene> buildScene(const json& docIn, const std::string& sceneNam
         for (size_t i = 0; i < (*doc)["objects"].size(); ++i)
             b.build(doc, json::json_pointer("/objects") / i, nullptr, resolver);
         for (auto& fix : ctx.fixups) fix();
+        if (ctx.ok()) checkReachablePrefabs(ctx);
     }
     if (!ctx.ok()) {
         error = joinErrors(ctx.errors);

@@ -44,6 +44,7 @@ public:
     std::vector<Step> steps;
     std::vector<MethodCall> onDone;
     std::shared_ptr<TextAsset> note;
+    std::shared_ptr<Prefab> spawn;
     int pings = 0;
     int awakeCount = 0;
     bool buddyResolvedAtAwake = false;
@@ -72,7 +73,8 @@ void reflectProbe(TypeBuilder<Probe>& t) {
         .field("points", &Probe::points)
         .field("steps", &Probe::steps)
         .field("onDone", &Probe::onDone)
-        .field("note", &Probe::note);
+        .field("note", &Probe::note)
+        .field("spawn", &Probe::spawn);
     t.method("Ping", &Probe::Ping).method("Add", &Probe::Add);
 }
 
@@ -239,6 +241,9 @@ TEST_F(SceneLoaderTest, HostileFilesAreRefusedWithFileAndPathNotACrash) {
          "/objects/0/overrides/0/index: must be a whole number"},
         {"empty prefab name", R"({"objects":[{"prefab":""}]})", "/objects/0/prefab: an asset path must not be empty"},
         {"absolute asset path", probe + R"("note":"/etc/hostname"}]}]})", "leaves the assets folder"},
+        {"a broken prefab the scene instantiates later", probe + R"("spawn":"prefabs/broken_bean.json"}]}]})",
+         "scenes/t.json: /objects/0/components/0/spawn: the prefab cannot be built: prefabs/broken_bean.json: "
+         "/children/0/components/0/speeed: unknown field"},
         {"a folder for a file", R"({"objects":[{"prefab":"prefabs"}]})", "it is a folder, not a file"},
         {"a huge key", R"({"objects":[{")" + std::string(1 << 20, 'k') + R"(":1}]})", "... (1048576 bytes)"},
     };
