@@ -7,6 +7,7 @@
 #include "core/CameraLink.hpp"
 #include "core/Director.hpp"
 #include "core/GameSaveData.hpp"
+#include "core/MusicCrossfade.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
@@ -165,6 +166,8 @@ void Const::loadNextScene(const std::string& name, bool isBlur) {
         if (platform.userUpdate) platform.userUpdate(props);
     }
     engine::Time::timeScale = 1;
+    // The music goes on over the change and hands over to the next scene's.
+    MusicCrossfade::carry();
 
     if (engine::Camera* cam = engine::Camera::main()) {
         if (const engine::TypeInfo* pump = engine::types().find("InputUpdater"))

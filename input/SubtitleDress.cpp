@@ -33,13 +33,15 @@ void SubtitleDress::Update() {
         dressedText_ = text->text;
         const int signs = static_cast<int>(TextWithIcon::getIndexes(*text).size());
         int i = 0;
-        for (ButtonIcon* icon : GetComponentsInChildren<ButtonIcon>(true)) icon->setAction(actionFor(i++, signs));
+        for (ButtonIcon* icon : GetComponentsInChildren<ButtonIcon>(true))
+            icon->setAction(actionFor(i++, signs));
     }
     // Pictures without a sign of their own stay hidden; the others fade with the words.
     if (auto* withIcons = dynamic_cast<TextWithIcon*>(text)) {
         for (size_t i = 0; i < withIcons->icons.size(); ++i)
             if (engine::ui::Image* image = withIcons->icons[i].get()) {
-                image->color.a = i < withIcons->positions.size() && !text->text.empty() ? text->color.a : 0.0f;
+                image->color.a =
+                    i < withIcons->positions.size() && !text->text.empty() ? text->color.a : 0.0f;
                 // A key cap as tall as the words' capitals leaves the words around it readable.
                 const float scale = kIconHeight * static_cast<float>(text->fontSize) / withIcons->_fontHeight;
                 if (withIcons->_fontHeight > 0) image->transform().setLocalScale({scale, scale, 1});
