@@ -7,7 +7,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/Ui.hpp"
 #include "input/ButtonIcon.hpp"
 #include "input/TextWithIcon.hpp"
 
@@ -71,10 +70,10 @@ void SubtitleDress::placeAwayFromTheFish(engine::ui::Text& text) {
     engine::Camera* camera = engine::Camera::main();
     engine::Object* fish = engine::Object::Find(kMainFish);
     if (!rect || !camera || !fish) return;
-    const float h = engine::ui::screenSize().y;
-    const float fishY = camera->WorldToScreenPoint(fish->transform().position()).y;  // from the bottom
-    if (!atTop_ && fishY < lowFraction * h) atTop_ = true;
-    if (atTop_ && fishY > (lowFraction + kSideMargin) * h) atTop_ = false;
+    // A share of the camera's own picture, whatever size it renders at.
+    const float fishY = camera->WorldToViewportPoint(fish->transform().position()).y;  // 0 at the bottom
+    if (!atTop_ && fishY < lowFraction) atTop_ = true;
+    if (atTop_ && fishY > lowFraction + kSideMargin) atTop_ = false;
     const float y = atTop_ ? 1.0f : 0.0f;
     rect->anchorMin.y = rect->anchorMax.y = y;
     rect->setAnchoredPosition({rect->anchoredPosition.x, atTop_ ? -edgeOffset : edgeOffset});
