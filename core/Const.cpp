@@ -10,6 +10,7 @@
 #include "core/GameSaveData.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "core/GameSettings.hpp"
+#include "core/MusicCrossfade.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
@@ -179,6 +180,8 @@ void Const::loadNextScene(const std::string& name, bool isBlur) {
         if (platform.userUpdate) platform.userUpdate(props);
     }
     setTimeScale(1);
+    // The music goes on over the change and hands over to the next scene's.
+    MusicCrossfade::carry();
 
     if (engine::Camera* cam = engine::Camera::main())
         if (stopInputPump) stopInputPump(cam->gameObject());

@@ -7,7 +7,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/Ui.hpp"
 #include "input/ButtonIcon.hpp"
 #include "input/TextWithIcon.hpp"
 
@@ -33,13 +32,15 @@ void SubtitleDress::Update() {
         dressedText_ = text->text;
         const int signs = static_cast<int>(TextWithIcon::getIndexes(*text).size());
         int i = 0;
-        for (ButtonIcon* icon : GetComponentsInChildren<ButtonIcon>(true)) icon->setAction(actionFor(i++, signs));
+        for (ButtonIcon* icon : GetComponentsInChildren<ButtonIcon>(true))
+            icon->setAction(actionFor(i++, signs));
     }
     // Pictures without a sign of their own stay hidden; the others fade with the words.
     if (auto* withIcons = dynamic_cast<TextWithIcon*>(text)) {
         for (size_t i = 0; i < withIcons->icons.size(); ++i)
             if (engine::ui::Image* image = withIcons->icons[i].get()) {
-                image->color.a = i < withIcons->positions.size() && !text->text.empty() ? text->color.a : 0.0f;
+                image->color.a =
+                    i < withIcons->positions.size() && !text->text.empty() ? text->color.a : 0.0f;
                 // A key cap as tall as the words' capitals leaves the words around it readable.
                 const float scale = kIconHeight * static_cast<float>(text->fontSize) / withIcons->_fontHeight;
                 if (withIcons->_fontHeight > 0) image->transform().setLocalScale({scale, scale, 1});
@@ -69,10 +70,10 @@ void SubtitleDress::placeAwayFromTheFish(engine::ui::Text& text) {
     engine::Camera* camera = engine::Camera::main();
     engine::Object* fish = engine::Object::Find(kMainFish);
     if (!rect || !camera || !fish) return;
-    const float h = engine::ui::screenSize().y;
-    const float fishY = camera->WorldToScreenPoint(fish->transform().position()).y;  // from the bottom
-    if (!atTop_ && fishY < lowFraction * h) atTop_ = true;
-    if (atTop_ && fishY > (lowFraction + kSideMargin) * h) atTop_ = false;
+    // A share of the camera's own picture, whatever size it renders at.
+    const float fishY = camera->WorldToViewportPoint(fish->transform().position()).y;  // 0 at the bottom
+    if (!atTop_ && fishY < lowFraction) atTop_ = true;
+    if (atTop_ && fishY > lowFraction + kSideMargin) atTop_ = false;
     const float y = atTop_ ? 1.0f : 0.0f;
     rect->anchorMin.y = rect->anchorMax.y = y;
     rect->setAnchoredPosition({rect->anchoredPosition.x, atTop_ ? -edgeOffset : edgeOffset});

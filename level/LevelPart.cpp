@@ -15,6 +15,7 @@
 #include "engine/data/Reflect.hpp"
 #include "engine/data/SceneLoader.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/input/OnScreenJoystick.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
@@ -140,6 +141,8 @@ const std::string kFindLittleFish = "找到小鱼";
 const std::string kColourRule = "用相同颜色的鱼，开启对应颜色的花";
 const std::string kOpenFourFlowers = "开启附近的四朵花";
 const std::string kOpenMore = "我们再去多开几朵吧";
+// Seconds of play a part's instruction stays on screen.
+constexpr float kInstructionSeconds = 12;
 const std::string kSwimLesson = "按住  <color=#00000000>$</color>  游动，按  <color=#00000000>$</color>  确认";
 
 }  // namespace
@@ -185,6 +188,7 @@ void LevelPart::Update() {
     if (input == InputType::buttonR1 || input == InputType::buttonL1) doHint();
     updateCharge();
     updateAutoHint();
+    updateHint();
     if (levelNumber == 100 && partNumber == 1) updateStickLesson();
 }
 
@@ -617,13 +621,35 @@ void LevelPart::LevelStart() {
         // The on-screen stick only speaks to touch; the line names the keys or buttons as well.
         Const::setSubtitle(kSwimLesson);
     } else if (levelNumber == 101 && partNumber == 1) {
-        Const::setSubtitle(kFindLittleFish);
+        showHint(kFindLittleFish);
     } else if (levelNumber == 1 && partNumber == 1) {
-        Const::setSubtitle(kColourRule);
+        showHint(kColourRule);
         fadeSpriteMaterial(Object::Find("logo"), 0, 0.1f);
     } else if (levelNumber == 2 && partNumber == 1) {
-        Const::setSubtitle(kOpenFourFlowers);
+        showHint(kOpenFourFlowers);
     }
+}
+
+void LevelPart::showHint(const std::string& key) {
+    Const::setSubtitle(key);
+    hint_ = key;
+    hintSeconds_ = 0;
+    hintLinks_ = GameSaveData::current.smallFishLinkedTimes;
+}
+
+// A hint goes once it is done: finding the little fish ends when one joins, a part's
+// instruction once it has been read. A line that replaced it in the meantime stays.
+void LevelPart::updateHint() {
+    if (hint_.empty() || Const::gameState != gsGame) return;
+    hintSeconds_ += engine::Time::deltaTime;
+    const bool done = hint_ == kFindLittleFish ? GameSaveData::current.smallFishLinkedTimes > hintLinks_
+                                               : hintSeconds_ > kInstructionSeconds;
+    if (!done) return;
+    Object* line = Object::Find("Canvas/Subtitle");
+    auto* text = line ? line->GetComponent<engine::ui::Text>() : nullptr;
+    const std::string shown = Const::textLookup ? Const::textLookup(hint_) : hint_;
+    if (text && text->text == shown) Const::setSubtitle("");
+    hint_.clear();
 }
 
 // ---- button actions ----

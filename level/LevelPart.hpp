@@ -133,6 +133,11 @@ protected:
 
 private:
     void showTouchLesson();
+    void showHint(const std::string& key);
+    void updateHint();
+    std::string hint_;
+    float hintSeconds_ = 0;
+    int32_t hintLinks_ = 0;
     bool touchLessonShown_ = false;
     void closeTitle();
     void updateAutoHint();

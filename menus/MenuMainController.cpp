@@ -11,6 +11,7 @@
 #include "engine/data/Reflect.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 #include "input/MenuInput.hpp"
 #include "menus/MenuConfirmController.hpp"
 #include "menus/MenuPageBase.hpp"
@@ -170,6 +171,10 @@ void MenuMainController::setMenuFocus(bool isFocus) {
         float d = itemDuration(i);
         menu_tweens::moveY(*item, originY, d, true).setEase(engine::Ease::OutExpo);
         if (auto* image = menu_tweens::imageOf(item)) menu_tweens::fade(*image, 1, kItemFade);
+        if (isPauseMenu) {
+            if (auto* label = menu_tweens::firstChildText(item)) menu_tweens::fade(*label, 1, kItemFade);
+            if (auto* label = item->GetComponent<engine::ui::Text>()) menu_tweens::fade(*label, 1, kItemFade);
+        }
         if (i == currentIndex && highlight) menu_tweens::fade(*highlight, 1, 0.1f).setDelay(d);
     }
     closeMenuSeq.kill(false);
@@ -191,6 +196,14 @@ void MenuMainController::handOver() {
     for (int i = 0; i < count(); ++i) {
         Object* item = node(i);
         if (!item) continue;
+        // A pause dialog brings its own heading and answers: the pause row steps aside in place
+        // instead of rising over the "Paused" heading.
+        if (isPauseMenu) {
+            if (auto* image = menu_tweens::imageOf(item)) menu_tweens::fade(*image, 0, kItemFade);
+            if (auto* label = menu_tweens::firstChildText(item)) menu_tweens::fade(*label, 0, kItemFade);
+            if (auto* label = item->GetComponent<engine::ui::Text>()) menu_tweens::fade(*label, 0, kItemFade);
+            continue;
+        }
         menu_tweens::moveY(*item, raised, itemDuration(i), true).setEase(engine::Ease::OutExpo);
         if (auto* image = menu_tweens::imageOf(item)) menu_tweens::fade(*image, 0.4f, kItemFade);
     }

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/App.hpp"
 #include "core/Const.hpp"
 #include "core/Director.hpp"
 #include "core/SceneFallback.hpp"
+#include "core/MusicCrossfade.hpp"
 #include "core/SplashController.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
@@ -197,6 +200,30 @@ TEST_F(BootFlow, ASceneChangeClosesEveryOpenSlowMoment) {
     Const::speedUp(0.1f, 1);
     frames(10);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+}
+
+// The music never falls into silence at a scene change: the leaving scene's fades out under the
+// next scene's as it fades in.
+TEST_F(BootFlow, MusicCrossfadesAcrossASceneChange) {
+    start("level1_part2");
+    frames(30);
+    auto playing = [](const char* name) -> float {
+        engine::Object* o = engine::Object::Find(name);
+        auto* source = o ? o->GetComponent<engine::AudioSource>() : nullptr;
+        return source && source->isPlaying() ? source->volume : 0.0f;
+    };
+    ASSERT_GT(playing("BGM"), 0.0f) << "the part has music";
+    Const::loadNextScene("level1_part3", false);
+    float quietest = 1;
+    for (int i = 0; i < 150; ++i) {
+        frames(1);
+        quietest = std::min(quietest, std::max(playing("BGM"), playing(MusicCrossfade::kCarriedName)));
+    }
+    ASSERT_NE(engine::SceneManager::GetSceneByName("level1_part3"), nullptr);
+    EXPECT_GT(quietest, 0.05f) << "no silence during the change";
+    frames(60);
+    EXPECT_EQ(engine::Object::Find(MusicCrossfade::kCarriedName), nullptr) << "the carried music is gone";
+    EXPECT_GT(playing("BGM"), 0.3f) << "the next music plays at its own level";
 }
 
 TEST_F(BootFlow, SplashFollowsTheSystemLanguage) {

@@ -209,5 +209,42 @@ TEST_F(TutorialTest, StickLessonEndsOnceTheStickHasTravelledEnough) {
     EXPECT_FLOAT_EQ(sprite.color.a, 0.5f);
 }
 
+// Hints do not go stale: finding the little fish ends when one joins, a part's instruction leaves
+// after a while, and a line that took its place is left alone.
+TEST_F(TutorialTest, HintsLeaveOnceTheyAreDone) {
+    struct Case {
+        const char* name;
+        int level;
+        bool fishJoins;
+        float seconds;
+        bool replaced;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"the little fish joins", 101, true, 1, false, true},
+        {"the little fish not yet found", 101, false, 20, false, false},
+        {"an instruction, read", 1, false, 13, false, true},
+        {"an instruction, still fresh", 1, false, 5, false, false},
+        {"an instruction already replaced", 1, false, 13, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& part = start<LevelPart>(c.level, 1);
+        activate(part);
+        part.LevelStart();
+        Const::gameState = gsGame;
+        const std::string hint = subtitle();
+        ASSERT_FALSE(hint.empty());
+        if (c.replaced) Const::setSubtitle("一句新的话");
+        if (c.fishJoins) GameSaveData::current.smallFishLinkedTimes += 1;
+        frames(static_cast<int>(c.seconds * 30));
+        if (c.cleared)
+            EXPECT_EQ(subtitle(), "");
+        else
+            EXPECT_NE(subtitle(), "");
+        Object::DestroyImmediate(&part.gameObject());
+    }
+}
+
 }  // namespace
 }  // namespace level_test

@@ -9,6 +9,7 @@
 #include "menus/MenuFixture.hpp"
 #include "menus/MenuMainController2.hpp"
 #include "menus/MenuSubController.hpp"
+#include "menus/MenuTweens.hpp"
 
 namespace menus_test {
 namespace {
@@ -89,6 +90,39 @@ TEST_F(MainRowTest, ConfirmHandsTheFocusToThePagesAfterTheClickAndTheDelay) {
     // The current page slid to the centre at full size.
     EXPECT_FLOAT_EQ(x(*p.nodes[0]), 960);
     EXPECT_FLOAT_EQ(p.nodes[0]->transform().localScale().x, 1);
+}
+
+// The title row rises out of the way of its pages; the pause row hands over to a dialog that has
+// its own heading, so it fades where it is instead of rising over "Paused", and comes back there.
+TEST_F(MainRowTest, TheTitleRowRisesButThePauseRowStepsAsideInPlace) {
+    for (bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "pause row" : "title row");
+        Object* dialog = Object::create(pause ? "dialog" : "pages", &scene());
+        dialog->SetActive(false);
+        auto& m = row(3, {nullptr, nullptr, dialog}, pause);
+        frames(1);
+        press(InputType::Right);
+        press(InputType::Right);
+        press(InputType::button1Down);
+        seconds(1.5f);
+        ASSERT_FALSE(m.isMainMenu);
+        for (int i = 0; i < 3; ++i) {
+            if (pause) {
+                EXPECT_FLOAT_EQ(y(item(m, i)), kRowY) << "item " << i;
+                EXPECT_FLOAT_EQ(menu_tweens::imageOf(&item(m, i))->color.a, 0) << "item " << i;
+            } else {
+                EXPECT_GT(y(item(m, i)), kRowY) << "item " << i;
+            }
+        }
+        m.setMenuFocus(true);
+        seconds(1.5f);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(y(item(m, i)), kRowY);
+            EXPECT_FLOAT_EQ(menu_tweens::imageOf(&item(m, i))->color.a, 1);
+        }
+        Object::DestroyImmediate(&m.gameObject());
+        Object::DestroyImmediate(dialog);
+    }
 }
 
 TEST_F(MainRowTest, BackingOutReturnsTheFocusAtOnceAndHidesTheSubMenuHalfASecondLater) {
