@@ -234,6 +234,18 @@ void Autopilot::playLevel() {
             return;
         }
         Object* result = Object::Find("Canvas/ResultMenu");
+        // A game left paused (by a player before handing over, say) is resumed: the autopilot never
+        // pauses by itself. The result screen pauses too and is answered below instead.
+        if (Const::gameState == gsPause && !result) {
+            if (engine::Time::unscaledTime >= nextResumeAt_) {
+                engine::input::inject::keyDown("P");
+                pauseHeld_ = 2;
+                nextResumeAt_ = engine::Time::unscaledTime + 2;
+                engine::log::info("autoplay: resuming the paused game");
+            }
+            goal_ = "resume the paused game";
+            return;
+        }
         if (result && !resultSeen_) {
             resultSeen_ = true;
             progress("the result screen is up");
@@ -361,6 +373,7 @@ void Autopilot::checkStuck() {
 
 void Autopilot::tick() {
     if (actionHeld_ > 0 && --actionHeld_ == 0) engine::input::inject::keyUp("Space");
+    if (pauseHeld_ > 0 && --pauseHeld_ == 0) engine::input::inject::keyUp("P");
     if (scene_.empty()) return;
     if (scene_ == "LogoScene")
         playTitle();

@@ -60,6 +60,8 @@ private:
     float bestDistance_ = 1e9f;
     int actionHeld_ = 0;
     float nextActionAt_ = 0;
+    float nextResumeAt_ = 0;
+    int pauseHeld_ = 0;  ///< real seconds: resuming a paused game waits this long between tries
     bool failed_ = false;
     float gridBuiltAt_ = -1e9f;
     int followers_ = 0, blossoms_ = 0, triggered_ = 0, collected_ = 0;

@@ -446,9 +446,6 @@ struct Object {
 };
 
 constexpr int kMaxNesting = 8;
-// Null runs pack up to 255 array slots into 2 bytes; an array claiming more
-// slots than that density allows for the rest of the input is not a real file.
-constexpr int64_t kSlotsPerByte = 128;
 
 std::string printable(std::string_view s) {
     std::string out;
@@ -465,9 +462,13 @@ public:
         if (u8() != rtHeader) fail("the stream does not start with a header");
         rootId_ = i32();
         if (i32() != -1) fail("header id is not -1");
+        const size_t versionAt = pos_;
         const int32_t major = i32();
         const int32_t minor = i32();
-        if (major != 1 || minor != 0) fail("unsupported format version");
+        if (major != 1 || minor != 0) {
+            field_ = versionAt;
+            fail("unsupported format version");
+        }
         for (;;) {
             if (pos_ >= in_.size()) fail("the stream ends before its message end");
             const uint8_t type = u8();
@@ -477,7 +478,10 @@ public:
             else
                 readObject(type, 0);
         }
-        if (pos_ != in_.size()) fail("bytes after the message end");
+        if (pos_ != in_.size()) {
+            field_ = pos_;
+            fail("bytes after the message end");
+        }
         for (int32_t id : references_)
             if (!objects_.count(id))
                 fail("reference to object " + std::to_string(id) + ", which the stream lacks");
@@ -487,6 +491,7 @@ public:
 private:
     std::span<const uint8_t> in_;
     size_t pos_ = 0;
+    size_t field_ = 0;  ///< where the field being read starts
     int32_t rootId_ = 0;
     std::unordered_map<int32_t, Lib> libraries_;
     std::unordered_map<int32_t, Kind> metadata_;
@@ -494,34 +499,45 @@ private:
     std::vector<int32_t> references_;
     std::unordered_map<int32_t, std::shared_ptr<LevelSaveData>> levels_;
 
+    // A failure names the first byte of the field it was reading, not the byte after it.
     [[noreturn]] void fail(const std::string& why) const {
-        throw Damaged("byte " + std::to_string(pos_) + ": " + why);
+        throw Damaged("byte " + std::to_string(field_) + ": " + why);
     }
 
     size_t remaining() const { return in_.size() - pos_; }
     void need(size_t n) const {
         if (remaining() < n) fail("the stream ends inside a record");
     }
-    uint8_t u8() {
+    uint8_t rawU8() {
         need(1);
         return in_[pos_++];
     }
-    uint32_t u32() {
+    uint32_t rawU32() {
         need(4);
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in_[pos_++]) << (8 * i);
         return v;
     }
+    uint8_t u8() {
+        field_ = pos_;
+        return rawU8();
+    }
+    uint32_t u32() {
+        field_ = pos_;
+        return rawU32();
+    }
     int32_t i32() { return static_cast<int32_t>(u32()); }
     uint64_t u64() {
-        const uint64_t low = u32();
-        return low | (static_cast<uint64_t>(u32()) << 32);
+        field_ = pos_;
+        const uint64_t low = rawU32();
+        return low | (static_cast<uint64_t>(rawU32()) << 32);
     }
     std::string_view str() {
+        field_ = pos_;
         uint32_t n = 0;
         for (int shift = 0;; shift += 7) {
             if (shift > 28) fail("string length runs past five bytes");
-            const uint8_t b = u8();
+            const uint8_t b = rawU8();
             n |= static_cast<uint32_t>(b & 0x7f) << shift;
             if (!(b & 0x80)) break;
         }
@@ -721,7 +737,9 @@ private:
         if (u8() != 0) fail("only single-dimension arrays belong in a save");
         if (i32() != 1) fail("an array of rank other than 1");
         const int32_t length = count("array length");
-        if (length > kSlotsPerByte * static_cast<int64_t>(remaining())) fail("array length beyond the input");
+        // Null runs may stand for any number of empty levels in five bytes, so the length is
+        // bounded by what a save can hold rather than by the bytes left.
+        if (length > kMaxLevelRecords) fail("more level records than a save holds");
         if (u8() != btClass) fail("an object array whose elements are not LevelSaveData");
         if (str() != "LevelSaveData") fail("an object array whose elements are not LevelSaveData");
         if (library(i32()) != Lib::Game) fail("LevelSaveData array in the wrong library");

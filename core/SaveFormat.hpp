@@ -11,6 +11,10 @@
 
 #include "core/GameSaveData.hpp"
 
+/// The most level records (list slots included) a save holds: far more than the game has levels,
+/// few enough that a damaged length cannot ask for gigabytes. Reading and importing share it.
+inline constexpr int32_t kMaxLevelRecords = 65536;
+
 /// A loaded record, or the reason the bytes were refused.
 struct DecodeResult {
     std::optional<GameSaveData> record;
@@ -29,5 +33,5 @@ std::vector<uint8_t> encodeSave(const GameSaveData& record);
 /// allows. Anything else (other classes, members, member types or libraries,
 /// dangling ids, truncation, trailing bytes) is refused with a message that
 /// names the byte offset. Never reads out of bounds; allocation stays
-/// proportional to the input.
+/// proportional to the input, and the level list within kMaxLevelRecords.
 DecodeResult decodeSave(std::span<const uint8_t> bytes);

@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/SaveFormat.hpp"
+
 using nlohmann::json;
 
 namespace {
@@ -155,6 +157,8 @@ DecodeResult saveFromJson(const json& j) {
         GameSaveData r;
         const json& levels = f["levelSaveDatas"];
         if (!levels.is_array()) fail("levelSaveDatas", "expected an array");
+        if (levels.size() > static_cast<size_t>(kMaxLevelRecords))
+            fail("levelSaveDatas", "more than " + std::to_string(kMaxLevelRecords) + " level records");
         for (size_t i = 0; i < levels.size(); ++i)
             r.levelSaveDatas.push_back(levelFromJson(levels[i], "levelSaveDatas[" + std::to_string(i) + "]"));
         r.levelTempData = levelFromJson(f["levelTempData"], "levelTempData");
@@ -187,9 +191,9 @@ DecodeResult saveFromJson(const json& j) {
         r.level6NeverBeShocked = f.boolean("level6NeverBeShocked");
         r.currentLevelNumber = f.i32("currentLevelNumber");
         r.currentSkinId = f.i32("currentSkinId");
-        const int32_t lang = f.i32("currentLangId");
-        if (lang < 0 || lang >= engine::kSystemLanguageCount) fail("currentLangId", "not a language number");
-        r.currentLangId = static_cast<engine::SystemLanguage>(lang);
+        // Any number the save file can hold is taken, as the file reader takes it: a language this
+        // build does not know falls back to the default when the game starts.
+        r.currentLangId = static_cast<engine::SystemLanguage>(f.i32("currentLangId"));
         const json& trophies = f["awardedTrophies"];
         if (trophies.is_null())
             r.awardedTrophies.reset();

@@ -153,3 +153,32 @@ TEST(Playthrough, AMissingNextSceneLeadsBackToTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game left paused does not stall the autopilot: it resumes and plays on.
+TEST(Playthrough, TheAutopilotResumesAGameLeftPaused) {
+    app_test::TimelineWriter w;
+    w.frames.push_back(json{{"frame", 300}, {"keyDown", {"P"}}});
+    w.frames.push_back(json{{"frame", 303}, {"keyUp", {"P"}}});
+    fs::path data = fs::temp_directory_path() / ("rb-autopilot-pause-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    ASSERT_TRUE(engine::files::writeAtomic(data / "timeline.json", json{{"frames", w.frames}}.dump()));
+    app_test::freshSession();
+    app::Options o;
+    o.scene = "level1_part1";
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 5;
+    o.frames = 3000;
+    o.dataDir = data.string();
+    o.inputFile = (data / "timeline.json").string();
+    engine::log::Capture logs;
+    EXPECT_EQ(app::run(o, ""), 0);
+    EXPECT_TRUE(logs.contains("autoplay: resuming the paused game"));
+    EXPECT_TRUE(logs.contains("autoplay: entered scene level1_part2"));
+    fs::remove_all(data);
+}
+
+}  // namespace

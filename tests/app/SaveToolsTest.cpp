@@ -25,20 +25,28 @@ TEST(SaveTools, ShowThenImportGivesTheSameRecord) {
     level->maxFlowerBlossom = 8;
     level->starts = {1};
     record.levelSaveDatas = {level, nullptr};
-    ASSERT_TRUE(engine::files::writeAtomic(dir / "a.dat", encodeSave(record)));
+    // What the file reader takes, the import takes too: a language this build does not know and a
+    // long run of empty levels.
+    GameSaveData odd = record;
+    odd.currentLangId = static_cast<engine::SystemLanguage>(999);
+    odd.levelSaveDatas.resize(40000);
+    odd.levelSaveDatas.push_back(level);
 
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(app::runCommand({"save", "show", (dir / "a.dat").string()}), 0);
-    std::string json = testing::internal::GetCapturedStdout();
-    EXPECT_NE(json.find("\"colideWithStoneTimes\": 7"), std::string::npos);
-    std::ofstream(dir / "a.json") << json;
+    for (const GameSaveData* r : {&record, &odd}) {
+        ASSERT_TRUE(engine::files::writeAtomic(dir / "a.dat", encodeSave(*r)));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(app::runCommand({"save", "show", (dir / "a.dat").string()}), 0);
+        std::string json = testing::internal::GetCapturedStdout();
+        EXPECT_NE(json.find("\"colideWithStoneTimes\": 7"), std::string::npos);
+        std::ofstream(dir / "a.json") << json;
 
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(app::runCommand({"save", "import", (dir / "a.json").string(), (dir / "b.dat").string()}), 0);
-    testing::internal::GetCapturedStdout();
-    auto back = decodeSave(*engine::files::readAll(dir / "b.dat"));
-    ASSERT_TRUE(back.record) << back.error;
-    EXPECT_TRUE(*back.record == record);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(app::runCommand({"save", "import", (dir / "a.json").string(), (dir / "b.dat").string()}), 0);
+        testing::internal::GetCapturedStdout();
+        auto back = decodeSave(*engine::files::readAll(dir / "b.dat"));
+        ASSERT_TRUE(back.record) << back.error;
+        EXPECT_TRUE(*back.record == *r);
+    }
     fs::remove_all(dir);
 }
 

@@ -284,7 +284,7 @@ TEST(SaveFormatTest, DamagedStreamsAreRefusedWithAReason) {
         {"float array", patched(skinArray + 9, {11}), "Int32"},
         {"huge primitive array", patched(skinArray + 5, {0xff, 0xff, 0xff, 0x7f}), "ends inside"},
         {"negative array length", patched(skinArray + 5, {0xff, 0xff, 0xff, 0xff}), "negative"},
-        {"huge object array", patched(levelArray + 10, {0xff, 0xff, 0xff, 0x7f}), "beyond the input"},
+        {"huge object array", patched(levelArray + 10, {0xff, 0xff, 0xff, 0x7f}), "more level records"},
         {"two-dimensional array", patched(levelArray + 6, {2}), "rank"},
         {"dangling reference", replaceFirst(good, pattern({9, 4, 0, 0, 0}), pattern({9, 0xe7, 3, 0, 0})),
          "lacks"},
@@ -319,6 +319,31 @@ TEST(SaveFormatTest, DamagedStreamsAreRefusedWithAReason) {
         EXPECT_FALSE(decoded) << c.name;
         EXPECT_NE(decoded.error.find(c.reason), std::string::npos) << c.name << ": " << decoded.error;
     }
+}
+
+TEST(SaveFormatTest, ARefusalNamesTheFirstByteOfTheBadField) {
+    const Bytes good = encodeSave(sample("allNineLevels"));
+    Bytes header = good;
+    header[0] = 1;
+    Bytes version = good;
+    version[9] = 2;
+    Bytes trailing = good;
+    trailing.push_back(0);
+    const std::pair<Bytes, std::string> cases[] = {
+        {header, "byte 0:"}, {version, "byte 9:"}, {trailing, "byte " + std::to_string(good.size()) + ":"}};
+    for (const auto& [bytes, at] : cases) {
+        const auto decoded = decodeSave(bytes);
+        EXPECT_EQ(decoded.error.rfind(at, 0), 0u) << decoded.error;
+    }
+}
+
+TEST(SaveFormatTest, LongRunsOfEmptyLevelsReadBackUpToTheLimit) {
+    GameSaveData r = sample("allNineLevels");
+    r.levelSaveDatas.resize(60000);
+    r.levelSaveDatas.push_back(std::make_shared<LevelSaveData>());
+    const auto back = decodeSave(encodeSave(r));
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(back.record->levelSaveDatas.size(), r.levelSaveDatas.size());
 }
 
 }  // namespace
