@@ -1,5 +1,7 @@
 #include "app/Autopilot.hpp"
+#include "app/AutopilotCharge.hpp"
 #include "app/AutopilotDanger.hpp"
+#include "app/AutopilotPetals.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +103,7 @@ void Autopilot::sceneLoaded(const std::string& name) {
     path_.clear();
     followers_ = blossoms_ = triggered_ = collected_ = 0;
     autopilot_danger::reset();
+    autopilot_charge::reset();
     resultSeen_ = false;
     progress("entered scene " + name);
 }
@@ -203,6 +206,11 @@ void Autopilot::playLevel() {
     bool control = Const::gameState == gsGame;
     if (Object* j = Object::Find("MainJoystick"))
         if (auto* joystick = j->GetComponent<engine::OnScreenJoystick>()) control = control && joystick->enable;
+    if (autopilot_charge::hold(actionHeld_ == 0 && engine::Time::unscaledTime >= nextActionAt_)) {
+        stick({});
+        goal_ = "hold the confirm button for the charge";
+        return;
+    }
     bool panelOpen = puzzles_.playPanel();
     if (!main || !control) {
         if (panelOpen) {
@@ -259,6 +267,11 @@ void Autopilot::playLevel() {
     }
     if (nearest) {
         steerTo(positionOf(nearest->gameObject()), Const::smallFishSensor * 0.5f, "fetch " + nearest->gameObject().name());
+        return;
+    }
+    // Petals of a broken flower close by, before the spot that mends it.
+    if (std::optional<Vec2> petal = autopilot_petals::next(here, 25)) {
+        steerTo(*petal, 0.5f, "gather a petal of the broken flower");
         return;
     }
     // Puzzle spots the part waits for.
