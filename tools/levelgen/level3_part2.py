@@ -25,7 +25,7 @@ STONES = [(14, 0.2, 0.7, 40, "a"), (27, 6.4, 0.8, 120, "c"), (40, 5.2, 0.7, 10, 
           (64, -6.4, 0.8, 160, "c"), (80, -0.6, 0.7, 30, "b")]
 
 SHOUHU1 = (20, 3)          # the first gate, opened at once
-WHITE_FLOWER = (50.5, -1.6)
+WHITE_FLOWER = (54.5, -2.4)
 SHOUHU3 = (60.5, -3)       # the black fish's post
 SHOUHU4 = (72, -3)         # the second gate, melted by the lotus
 EXIT = (92, 0.5)
@@ -56,8 +56,12 @@ def settled(field):
 
 def black_fish_home():
     """The black fish waits out of sight until the charge part brings it to its post."""
+    x, y = SHOUHU3[0] + 2.6, SHOUHU3[1]
     return {"name": "BlackFishHome", "active": False, "children": [
-        {"name": "#blackfish", "transform": {"position": [SHOUHU3[0] + 2, SHOUHU3[1], 0]}}]}
+        {"prefab": "prefabs/mech/black_fish.json", "name": "#blackfish", "transform": {"position": [x, y, 0]},
+         "overrides": [{"type": "BlackFishController", "fields": {"destPoint": "/#shouhu3"}}]},
+        {"prefab": "prefabs/mech/black_fish_shadow.json", "transform": {"position": [x, y, 0.1]},
+         "overrides": [{"type": "ShadowFollow", "fields": {"fish": "/BlackFishHome/#blackfish/Body"}}]}]}
 
 
 def objects(loops):
