@@ -295,8 +295,15 @@ void Autopilot::playLevel() {
         steerTo(p, 0.2f, "enter trigger " + t->gameObject().name());
         return;
     }
-    // 5. The way out.
+    // 5. The way out; first what is left to collect anywhere the fish can reach.
     for (LevelPassController* exit : engine::findObjectsOfType<LevelPassController>()) {
+        if (grid_.empty()) buildGrid();
+        for (StarAndPuzzle* s : engine::findObjectsOfType<StarAndPuzzle>()) {
+            Vec2 p = positionOf(s->gameObject());
+            if (s->isEat || !grid_.findPath(here, p)) continue;
+            steerTo(p, 0.3f, "collect " + s->gameObject().name() + " before leaving");
+            return;
+        }
         Vec2 p = positionOf(exit->gameObject());
         if (auto* c = exit->GetComponent<engine::Collider2D>()) p = c->bounds().center();
         steerTo(p, 0.1f, "leave through " + exit->gameObject().name());
