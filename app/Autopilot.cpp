@@ -1,5 +1,7 @@
 #include "app/Autopilot.hpp"
+#include "app/AutopilotCharge.hpp"
 #include "app/AutopilotDanger.hpp"
+#include "app/AutopilotPetals.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +109,7 @@ void Autopilot::sceneLoaded(const std::string& name) {
     path_.clear();
     followers_ = blossoms_ = triggered_ = collected_ = 0;
     autopilot_danger::reset();
+    autopilot_charge::reset();
     resultSeen_ = false;
     progress("entered scene " + name);
 }
@@ -138,12 +141,6 @@ void Autopilot::stick(Vec2 d) {
     engine::input::inject::controllerAxis(kController, engine::ControllerAxis::LeftX, std::clamp(d.x, -1.0f, 1.0f));
     // Controller sticks grow downwards.
     engine::input::inject::controllerAxis(kController, engine::ControllerAxis::LeftY, std::clamp(-d.y, -1.0f, 1.0f));
-}
-
-void Autopilot::holdAction() {
-    if (actionHeld_ <= 0) engine::input::inject::keyDown("Space");
-    // Released by tick() once the count runs out: a few frames after the part stops asking.
-    actionHeld_ = 3;
 }
 
 void Autopilot::tapAction() {
@@ -215,6 +212,11 @@ void Autopilot::playLevel() {
     bool control = Const::gameState == gsGame;
     if (Object* j = Object::Find("MainJoystick"))
         if (auto* joystick = j->GetComponent<engine::OnScreenJoystick>()) control = control && joystick->enable;
+    if (autopilot_charge::hold(actionHeld_ == 0 && engine::Time::unscaledTime >= nextActionAt_)) {
+        stick({});
+        goal_ = "hold the confirm button for the charge";
+        return;
+    }
     bool panelOpen = puzzles_.playPanel();
     if (!main || !control) {
         if (panelOpen) {
@@ -225,14 +227,6 @@ void Autopilot::playLevel() {
         // Camera tours, talks, titles and closings: let go of the stick and answer prompts. The
         // result screen ignores the press until its bar has counted up, so keep pressing.
         stick({});
-        // A charge asks for the action button held down: hold it until the part has taken it.
-        GamePlay* play = GamePlay::find();
-        LevelPart* part = play ? play->currentLevelPart() : nullptr;
-        if (part && part->canHold) {
-            holdAction();
-            goal_ = "hold the charge";
-            return;
-        }
         Object* result = Object::Find("Canvas/ResultMenu");
         // A game left paused (by a player before handing over, say) is resumed: the autopilot never
         // pauses by itself. The result screen pauses too and is answered below instead.
@@ -293,6 +287,11 @@ void Autopilot::playLevel() {
         steerTo(positionOf(nearest->gameObject()), Const::smallFishSensor * 0.5f, "fetch " + nearest->gameObject().name());
         return;
     }
+    // Petals of a broken flower close by, before the spot that mends it.
+    if (std::optional<Vec2> petal = autopilot_petals::next(here, 25)) {
+        steerTo(*petal, 0.5f, "gather a petal of the broken flower");
+        return;
+    }
     // Puzzle spots the part waits for.
     if (std::optional<Vec2> spot = puzzles_.nextSpot(here)) {
         if (steerTo(*spot, Const::flowerSensor * 0.4f, "open the puzzle spot")) tapAction();
@@ -314,20 +313,15 @@ void Autopilot::playLevel() {
         steerTo(p, 0.2f, "enter trigger " + t->gameObject().name());
         return;
     }
-    // 5. The way out, once nothing is left behind: a careful player takes every star and piece.
-    auto exits = engine::findObjectsOfType<LevelPassController>();
-    if (!exits.empty()) {
-        StarAndPuzzle* left = nullptr;
-        for (StarAndPuzzle* s : engine::findObjectsOfType<StarAndPuzzle>())
-            if (!s->isEat && (!left || Vec2::distance(here, positionOf(s->gameObject())) <
-                                           Vec2::distance(here, positionOf(left->gameObject()))))
-                left = s;
-        if (left) {
-            steerTo(positionOf(left->gameObject()), 0.3f, "collect " + left->gameObject().name());
+    // 5. The way out; first what is left to collect anywhere the fish can reach.
+    for (LevelPassController* exit : engine::findObjectsOfType<LevelPassController>()) {
+        if (grid_.empty()) buildGrid();
+        for (StarAndPuzzle* s : engine::findObjectsOfType<StarAndPuzzle>()) {
+            Vec2 p = positionOf(s->gameObject());
+            if (s->isEat || !grid_.findPath(here, p)) continue;
+            steerTo(p, 0.3f, "collect " + s->gameObject().name() + " before leaving");
             return;
         }
-    }
-    for (LevelPassController* exit : exits) {
         Vec2 p = positionOf(exit->gameObject());
         if (auto* c = exit->GetComponent<engine::Collider2D>()) p = c->bounds().center();
         steerTo(p, 0.1f, "leave through " + exit->gameObject().name());

@@ -42,8 +42,6 @@ private:
     bool steerTo(engine::Vec2 target, float radius, const std::string& goal);
     void stick(engine::Vec2 direction);
     void tapAction();
-    /// Keeps the action button down while called every frame.
-    void holdAction();
     void checkStuck();
     /// Counts what the player has achieved in the scene; a rise is progress.
     void watchProgress();
