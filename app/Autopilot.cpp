@@ -20,8 +20,6 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "fish/FishController.hpp"
 #include "fish/SmallFishController.hpp"
-#include "level/GamePlay.hpp"
-#include "level/LevelPart.hpp"
 #include "world/FlowerController.hpp"
 #include "world/LevelPassController.hpp"
 #include "world/LevelTriggerController.hpp"
