@@ -62,6 +62,12 @@ std::shared_ptr<void> Assets::loadRaw(std::type_index type, const std::string& p
         error = "asset path '" + path.substr(0, 200) + "' leaves the assets folder";
         return nullptr;
     }
+    // A folder where a file is meant would reach the image and sound libraries, which do not
+    // expect it (SDL_image crashes reading one).
+    if (std::error_code ec; std::filesystem::is_directory(resolve(path), ec)) {
+        error = "asset path '" + path.substr(0, 200) + "' is a folder, not a file";
+        return nullptr;
+    }
     std::shared_ptr<void> asset = lit->second.fn(path, error);
     if (asset) cache_[key] = asset;
     return asset;

@@ -244,7 +244,9 @@ TEST_F(SceneLoaderTest, HostileFilesAreRefusedWithFileAndPathNotACrash) {
         {"a broken prefab the scene instantiates later", probe + R"("spawn":"prefabs/broken_bean.json"}]}]})",
          "scenes/t.json: /objects/0/components/0/spawn: the prefab cannot be built: prefabs/broken_bean.json: "
          "/children/0/components/0/speeed: unknown field"},
-        {"a folder for a file", R"({"objects":[{"prefab":"prefabs"}]})", "it is a folder, not a file"},
+        {"a folder for a file", R"({"objects":[{"prefab":"prefabs"}]})", "is a folder, not a file"},
+        // A folder named for a picture or a sound never reaches the libraries that read them.
+        {"a folder for an asset", probe + R"("note":"notes"}]}]})", "asset path 'notes' is a folder, not a file"},
         {"a huge key", R"({"objects":[{")" + std::string(1 << 20, 'k') + R"(":1}]})", "... (1048576 bytes)"},
     };
     for (const Case& c : cases) {
