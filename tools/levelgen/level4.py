@@ -1,5 +1,5 @@
 """Level four: "level4_part1", one river and two worlds. The upper river is bright and shallow:
-a flower by the start, the toad in its pool, whose talk draws back the roots. Past the roots
+a flower by the start, the toad in its pool and the singing tree, whose song draws back the roots. Past the roots
 the river falls into the lower world, dark and wide, where a black fish keeps watch; the two
 partner fish will not follow over the drop, so their flowers below must be opened from afar
 or by going back for them.
@@ -39,7 +39,8 @@ STONES = [(6, -3, 0.8, 20, "a"), (22, 2.4, 0.9, 80, "b"), (38, -1.8, 0.7, 140, "
           (78, -4, 0.9, 200, "b"), (100, 2.5, 0.8, 60, "c")]
 COLLECT = [("star", 1, 17, -7.5), ("piece", 1, 24, -0.5), ("piece", 2, 34, 5.5), ("star", 2, 86, 11),
            ("piece", 3, 72, -10), ("piece", 4, 96, -10)]
-TOAD = (32, 0.5)
+TOAD = (28.5, 2.2)
+TREE = (35, -1.2)
 GIFT = ("star", 3)
 ROOTS = (39, 0)
 DROP = (50, 0)
@@ -67,18 +68,32 @@ def geometry():
 
 
 def settled(field):
-    global UPPER, LOWER, STONES, COLLECT, TOAD
+    global UPPER, LOWER, STONES, COLLECT, TOAD, TREE
     def fix(table):
         return [(c, n, field.settle(*fp, 1.2), field.settle(*gp, 2.2), g) for c, n, fp, gp, g in table]
     UPPER, LOWER = fix(UPPER), fix(LOWER)
     STONES = [(*field.settle(x, y, 1.0), s, r, k) for x, y, s, r, k in STONES]
     COLLECT = [(k, i, *field.settle(x, y, 1.0)) for k, i, x, y in COLLECT]
     TOAD = field.settle(*TOAD, 1.5)
+    TREE = field.settle(*TREE, 1.5)
+
+
+LOWER_HOLDER = "/Extras/Part3"
+
+
+def lower_fish(i, colour, name, at, flower, group):
+    holder = sc.small_fish(colour, at[0], at[1], rotation=150 + 60 * i, holder=f"SmallFish_{name[6:]}",
+                           fish_name=name)
+    for child in holder["children"]:
+        for o in child.get("overrides", []):
+            if o.get("type") == "ShadowFollow":
+                o["fields"]["fish"] = f"{LOWER_HOLDER}/SmallFish_{name[6:]}/{name}"
+    return holder
 
 
 def drop_trigger():
     """The lip of the fall: the partner fish that reach it stay above."""
-    fish = [f"/SmallFish_{name[6:]}/{name}" for _, name, _, _, _ in LOWER]
+    fish = [f"{LOWER_HOLDER}/SmallFish_{name[6:]}/{name}" for _, name, _, _, _ in LOWER]
     return {"name": "Drop", "transform": {"position": [DROP[0], DROP[1], 0]},
             "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.5, 9]},
                            {"type": "Level4DropFishTrigger", "smallFishes": fish}]}
@@ -96,9 +111,13 @@ def objects(loops):
     objs = sc.core(level_num=4, save_level=3, save_part=0, parts=parts,
                    part_objects=["Extras/Part1", "Extras/Part2", "Extras/Part3", "Exit"],
                    music="audio/level_music_l4.json", camera_at=(-2, 0))
-    objs[3] = sc.puzzle_hud(["ToadTalk"])
+    objs[3] = sc.puzzle_hud(["TreePuzzle", "ToadTalk"])
     objs.append(sc.bounds(-8, -16, 118, 16))
-    objs.append({"name": "Extras", "children": [{"name": f"Part{i}", "active": False} for i in (1, 2, 3)]})
+    # The two fish of the lower flowers swim in only when the roots are gone, so nobody chases
+    # them through the roots before the tree has sung.
+    extras = [{"name": f"Part{i}", "active": False} for i in (1, 2, 3)]
+    extras[2]["children"] = [lower_fish(i, *row) for i, row in enumerate(LOWER)]
+    objs.append({"name": "Extras", "children": extras})
     # Light plays on the shallows above; below the drop only a few patches reach the bed.
     lights = [(x, y, 2.3) for x, y in [(0, 0), (10, 2), (16, 6), (22, 0), (32, 0), (42, 0)]]
     lights += [(x, y, 1.5) for x, y in [(72, 0), (86, 9), (108, 0)]]
@@ -112,16 +131,19 @@ def objects(loops):
     flowers = [f"Flowers/Flower_{name[6:]}/Flower" for _, name, _, _, _ in UPPER + LOWER]
     objs.append(sc.part("LevelPart1", 4, 1, flowers[:1],
                         actions=sc.tour("#shouhu2", "一条河，上下两个世界", hold=3)))
-    objs.append(sc.part("LevelPart2", 4, 2, puzzles=["ToadSpot"],
-                        actions=sc.tour("#shouhu3", "蛤蟆大叔守着树根，去和它说说话", hold=3)))
+    objs.append(sc.part("LevelPart2", 4, 2, puzzles=["ToadSpot", "TreeSpot"], actions=[
+        sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu3", 3, 0),
+        sc.act("SetSubtitle", "蛤蟆大叔在池塘里等你"), sc.act("Delay", 3), sc.act("MoveZoom", "#shouhu7", 3, 0),
+        sc.act("SetSubtitle", "听大树唱一遍，再照着唱给它听"), sc.act("Delay", 3),
+        sc.act("BackToMainFish"), sc.act("LookMainFish")]))
     objs.append(sc.part("LevelPart3", 4, 3, flowers[1:], actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu4", 3, 0),
         sc.act("SetSubtitle", "小鱼不敢跳下去，它们的花在下面"), sc.act("Delay", 3),
         sc.act("MoveZoom", "#shouhu5", 3, 0), sc.act("SetSubtitle", "别让黑鱼的光照到你"), sc.act("Delay", 3),
         sc.act("BackToMainFish"), sc.act("LookMainFish")]))
     objs.append(sc.part("LevelPart4", 4, 4, actions=sc.tour("#shouhu6", "找到出口")))
-    objs.append(sc.puzzle_spot("ToadSpot", TOAD[0], TOAD[1], "ToadTalk", "toadPuzzle", obstacle="RootWall",
-                               look="spot_toad"))
+    objs.append(sc.puzzle_spot("ToadSpot", TOAD[0], TOAD[1], "ToadTalk", "toadPuzzle", look="spot_toad"))
+    objs.append(sc.puzzle_spot("TreeSpot", TREE[0], TREE[1], "TreePuzzle", "treePuzzle", obstacle="RootWall"))
     objs.append(gift())
     objs.append(sc.root_wall("RootWall", ROOTS[0], ROOTS[1], 7.5))
     objs.append(drop_trigger())
@@ -133,12 +155,12 @@ def objects(loops):
     objs.append(sc.marker("#shouhu4", 88, 0, 3))
     objs.append(sc.marker("#shouhu5", WATCH[0], WATCH[1] + 2.5, 1.5))
     objs.append(sc.marker("#shouhu6", EXIT[0], EXIT[1], 2))
+    objs.append(sc.marker("#shouhu7", TREE[0], TREE[1], 2))
     fl, fish = [], []
     for colour, name, (fx, fy), (gx, gy), group in UPPER + LOWER:
-        key = name[6:]
-        fl.append(sc.flower(colour, gx, gy, group, name=f"Flower_{key}", fish_name=name))
-        fish.append(sc.small_fish(colour, fx, fy, rotation=len(fish) * 120, holder=f"SmallFish_{key}",
-                                  fish_name=name))
+        fl.append(sc.flower(colour, gx, gy, group, name=f"Flower_{name[6:]}", fish_name=name))
+    for colour, name, (fx, fy), _, _ in UPPER:
+        fish.append(sc.small_fish(colour, fx, fy, holder=f"SmallFish_{name[6:]}", fish_name=name))
     objs.append({"name": "Flowers", "children": fl})
     objs.extend(fish)
     objs.append({"name": "Collectables", "children": [sc.collectable(*c) for c in COLLECT]})
