@@ -37,10 +37,10 @@ LOWER = [("blue", "#fish_blue", (41, 2.2), (84, 9), 0),
          ("violet", "#fish_violet", (43, -2.2), (94, -8), 0)]
 STONES = [(6, -3, 0.8, 20, "a"), (22, 2.4, 0.9, 80, "b"), (38, -1.8, 0.7, 140, "c"), (60, 3.2, 1.0, 40, "a"),
           (78, -4, 0.9, 200, "b"), (100, 2.5, 0.8, 60, "c")]
-COLLECT = [("star", 1, 17, -7.5), ("piece", 1, 24, -0.5), ("piece", 2, 34, 5.5), ("star", 2, 86, 11),
+COLLECT = [("star", 1, 30, 4.5), ("piece", 1, 24, -0.5), ("piece", 2, 34, 5.5), ("star", 2, 86, 11),
            ("piece", 3, 72, -10), ("piece", 4, 96, -10)]
-TOAD = (28.5, 2.2)
-TREE = (35, -1.2)
+TOAD = (17.4, -8)
+TREE = (33, -0.5)
 GIFT = ("star", 3)
 ROOTS = (39, 0)
 DROP = (50, 0)
@@ -53,8 +53,8 @@ def geometry():
     w.pool(0, 0, 6.0, stretch=1.2, angle=10)
     w.channel([(4, 0.5, 3.2), (10, 1.5, 3.4), (16, 0.5, 3.6), (22, 0.2, 3.4), (28, 0.4, 3.6)])
     w.channel([(10, 2, 2.2), (12.5, 4.8, 2.2), (15, 6.5, 2.8)]).pool(15.5, 6.6, 3.2, stretch=1.2)
-    w.channel([(12, -1.5, 2.0), (15, -5, 2.0), (17, -7.2, 2.4)]).pool(17.2, -7.6, 2.6)
-    w.pool(32, 0.5, 6.4, stretch=1.2, angle=-8)                                   # the toad's pool
+    w.channel([(12, -1.5, 2.2), (15, -5, 2.2), (17, -7.2, 2.6)]).pool(17.4, -8.4, 3.6, stretch=1.2)  # the toad's pool
+    w.pool(32, 0.5, 6.4, stretch=1.2, angle=-8)                                   # the tree's pool
     w.channel([(34, 4, 2.0), (34, 5.5, 2.2)])
     w.channel([(36, 0, 3.6), (42, 0, 3.8), (48, 0, 3.4), (54, 0.2, 3.2), (58, 0.5, 3.8)])  # over the drop
     w.pool(72, 0.5, 9.0, stretch=1.3)                                              # the watched pool
@@ -195,7 +195,7 @@ def main():
     with open(os.path.join(ROOT, "sprites", "level4", "land_l4p1.svg"), "w") as f:
         f.write(river.land_svg(FRAME, field, loops, PALETTE, seed=4,
                                extra_shapes=lower_world(FRAME)))
-    pools = [(0, 0, 5), (15.5, 6.6, 3), (32, 0.5, 5), (72, 0.5, 8), (84.5, 9.5, 3), (95, -8.5, 3), (110, 0, 4)]
+    pools = [(0, 0, 5), (15.5, 6.6, 3), (17.4, -8.4, 3), (32, 0.5, 5), (72, 0.5, 8), (84.5, 9.5, 3), (95, -8.5, 3), (110, 0, 4)]
     with open(os.path.join(ROOT, "sprites", "level4", "water_l4p1.svg"), "w") as f:
         f.write(river.water_svg(FRAME, PALETTE, pools))
     sc.write(os.path.join(ROOT, "scenes", "level4_part1.json"),
