@@ -129,16 +129,17 @@ def objects(loops):
     objs.append(sc.main_fish(-2, 0, "#shouhu1"))
     objs.append(sc.guide_arrows())
     flowers = [f"Flowers/Flower_{name[6:]}/Flower" for _, name, _, _, _ in UPPER + LOWER]
-    objs.append(sc.part("LevelPart1", 4, 1, flowers[:1],
-                        actions=sc.tour("#shouhu2", "一条河，上下两个世界", hold=3)))
+    # The title card covers the opening, so the first part has no tour: the yellow fish is close by.
+    objs.append(sc.part("LevelPart1", 4, 1, flowers[:1]))
     objs.append(sc.part("LevelPart2", 4, 2, puzzles=["ToadSpot", "TreeSpot"], actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu3", 3, 0),
         sc.act("SetSubtitle", "蛤蟆大叔在池塘里等你"), sc.act("Delay", 3), sc.act("MoveZoom", "#shouhu7", 3, 0),
         sc.act("SetSubtitle", "听大树唱一遍，再照着唱给它听"), sc.act("Delay", 3),
         sc.act("BackToMainFish"), sc.act("LookMainFish")]))
     objs.append(sc.part("LevelPart3", 4, 3, flowers[1:], actions=[
-        sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu4", 3, 0),
-        sc.act("SetSubtitle", "小鱼不敢跳下去，它们的花在下面"), sc.act("Delay", 3),
+        sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu2", 3, 0),
+        sc.act("SetSubtitle", "小鱼不敢跳下去，它们的花在下面"), sc.act("Delay", 2), sc.act("MoveZoom", "#shouhu4", 3, 0),
+        sc.act("Delay", 1),
         sc.act("MoveZoom", "#shouhu5", 3, 0), sc.act("SetSubtitle", "别让黑鱼的光照到你"), sc.act("Delay", 3),
         sc.act("BackToMainFish"), sc.act("LookMainFish")]))
     objs.append(sc.part("LevelPart4", 4, 4, actions=sc.tour("#shouhu6", "找到出口")))
@@ -150,7 +151,7 @@ def objects(loops):
     objs.append(sc.game_events())
     objs += sc.black_fish("#blackfish", WATCH[0], WATCH[1] + 4, "#shouhu5", rotation=180)
     objs.append(sc.marker("#shouhu1", -2, 0, 2))
-    objs.append(sc.marker("#shouhu2", DROP[0] + 6, 0, 3))
+    objs.append(sc.marker("#shouhu2", DROP[0] + 1, 0, 3))
     objs.append(sc.marker("#shouhu3", TOAD[0], TOAD[1], 2))
     objs.append(sc.marker("#shouhu4", 88, 0, 3))
     objs.append(sc.marker("#shouhu5", WATCH[0], WATCH[1] + 2.5, 1.5))
