@@ -96,7 +96,9 @@ def drop_trigger():
     fish = [f"{LOWER_HOLDER}/SmallFish_{name[6:]}/{name}" for _, name, _, _, _ in LOWER]
     return {"name": "Drop", "transform": {"position": [DROP[0], DROP[1], 0]},
             "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.5, 9]},
-                           {"type": "Level4DropFishTrigger", "smallFishes": fish}]}
+                           {"type": "Level4DropFishTrigger", "smallFishes": fish},
+                           {"type": "AudioSource", "clip": "audio/waterfall_rush.json", "loop": True,
+                            "playOnAwake": True, "volume": 0.7, "spatialBlend": 1, "maxDistance": 22}]}
 
 
 def gift():
