@@ -40,7 +40,7 @@ STONES = [(3, -4.2, 0.8, 20, "a"), (14, 2.2, 0.7, 140, "b"), (26.5, -4.5, 0.9, 7
           (52, -5.5, 1.0, 200, "b"), (66, 5.2, 0.8, 60, "c"), (88.5, -5.2, 0.9, 110, "a"), (103, 3.6, 0.7, 30, "b")]
 COLLECT = [("star", 1, -3.5, -4.5), ("piece", 1, 11.5, 11.5), ("star", 2, 32, -5.2), ("piece", 2, 46, -1.8),
            ("piece", 3, 58.5, -13), ("star", 3, 86.5, 12.5), ("piece", 4, 108, -2.5)]
-SHOCKS = [(42.5, 1.5, 0.9), (46.5, 1.2, 0.8), (49.5, -1.6, 0.8)]
+SHOCKS = [(42.5, 2.3, 0.8), (46.5, -2.3, 0.8), (50.5, 2.3, 0.8)]
 PATROLS = [("#shouhu1", 32, 3.0, 1.5), ("#shouhu2", 84, -3.2, 1.5)]
 WHITE_FISH = (61, 4.5)
 GATES = {"YellowGate": (19.5, 0, 1), "WhiteGate": (71, 0, 1), "LastGate": (96, 0, 2)}
@@ -109,7 +109,9 @@ def objects(loops):
                    music="audio/level_music_l5.json", camera_at=(-2, 0))
     objs[3] = talk_hud()
     objs.append(sc.bounds(-8, -18, 118, 18))
-    objs.append({"name": "Extras", "children": [{"name": f"Part{i}", "active": False} for i in (1, 2, 3)]})
+    # Each part's partner fish swims in only when its part begins, so no one chases a fish behind a shut gate.
+    extras = [{"name": f"Part{i}", "active": False, "children": []} for i in (1, 2, 3)]
+    objs.append({"name": "Extras", "children": extras})
     lights = [(x, y, 1.8) for x, y in [(0, 0), (10, 10), (32, 0), (46, 0), (60, 0), (60, -12), (84, 0), (84, 12),
                                          (108, 0)]]
     objs.append(sc.water(FRAME, "sprites/level5/water_l5.svg", lights, [(2, 0), (32, 0), (60, 0), (84, 0), (106, 0)],
@@ -174,10 +176,11 @@ def objects(loops):
     for colour, name, (fx, fy), (gx, gy2), group in FLOWERS:
         key = name[6:]
         fl.append(sc.flower(colour, gx, gy2, group, name=f"Flower_{key}", fish_name=name))
-        fish.append(sc.small_fish(colour, fx, fy, rotation=len(fish) * 90, holder=f"SmallFish_{key}",
-                                  fish_name=name))
+        holder = sc.small_fish(colour, fx, fy, rotation=len(fish) * 90, holder=f"SmallFish_{key}", fish_name=name)
+        holder["children"][1]["overrides"][0]["fields"]["fish"] = f"/Extras/Part{len(fish) + 1}/SmallFish_{key}/{name}"
+        extras[len(fish)]["children"].append(holder)
+        fish.append(holder)
     objs.append({"name": "Flowers", "children": fl})
-    objs.extend(fish)
     objs.append({"name": "Collectables", "children": [sc.collectable(*c) for c in COLLECT]})
     objs.append(sc.exit_area(EXIT[0], EXIT[1], "level6_DAQ", save=True))
     objs.append(sc.water_trail(46, 0))
