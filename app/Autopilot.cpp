@@ -177,7 +177,8 @@ bool Autopilot::steerTo(Vec2 target, float radius, const std::string& goal) {
     if (engine::Time::time >= replanAt_ || Vec2::distance(pathTarget_, target) > 1.0f) {
         replanAt_ = engine::Time::time + kReplanSeconds;
         pathTarget_ = target;
-        Vec2 start = grid_.blockedAt(from) && lastFree_ && Vec2::distance(*lastFree_, from) < 2.0f ? *lastFree_ : from;
+        Vec2 start = from;
+        if (grid_.blockedAt(from) && lastFree_ && Vec2::distance(*lastFree_, from) < 2.0f) start = *lastFree_;
         auto path = grid_.findPath(start, target);
         if (path) {
             path_ = *path;
