@@ -35,7 +35,7 @@ FRAME = river.Frame(-12, -20, 134, 40)
 # (colour, fish name, fish position, flower position, group)
 FLOWERS = [("yellow", "#fish_yellow", (9, -1.5), (8.5, 10), 0),
            ("pink", "#fish_pink", (55, 3.5), (61, -12), 0),
-           ("blue", "#fish_blue", (77, -1), (84, 12), 0)]
+           ("blue", "#fish_blue", (78.5, -0.5), (84, 12), 0)]
 STONES = [(3, -4.2, 0.8, 20, "a"), (14, 2.2, 0.7, 140, "b"), (26.5, -4.5, 0.9, 70, "c"), (37.5, 4.6, 0.8, 10, "a"),
           (52, -5.5, 1.0, 200, "b"), (66, 5.2, 0.8, 60, "c"), (88.5, -5.2, 0.9, 110, "a"), (103, 3.6, 0.7, 30, "b")]
 COLLECT = [("star", 1, -3.5, -4.5), ("piece", 1, 11.5, 11.5), ("star", 2, 32, -5.2), ("piece", 2, 46, -1.8),
@@ -147,7 +147,10 @@ def objects(loops):
         objs.append(sc.iron_gate(name, x, y, gears))
     objs.append(sc.game_events())
     objs += sc.black_fish("#blackfish", PATROLS[0][1], PATROLS[0][2] + 1.5, PATROLS[0][0], rotation=180)
-    objs += sc.black_fish("#blackfish2", PATROLS[1][1], PATROLS[1][2] - 1.5, PATROLS[1][0], rotation=0)
+    # The second black fish sleeps dark until the main fish comes through the white gate.
+    dark = sc.black_fish("#blackfish2", PATROLS[1][1], PATROLS[1][2] - 1.5, PATROLS[1][0], rotation=0)
+    dark[0]["overrides"].append({"path": "2DLight", "active": False})
+    objs += dark
     # Woken by the call from the last pool: it comes up behind the gates the fish has left.
     objs.append({"name": "Sleepers", "children": sc.black_fish("#blackfish3", 60, -4, "#shouhu5", active=False,
                                                                 parent="/Sleepers")})
@@ -161,12 +164,12 @@ def objects(loops):
     objs.append(white_fish())
     objs.append({"name": "Shocks", "children": [sc.shock_area(f"Shock{i}", x, y, r, colour=(0.85, 1, 0.7))
                                                 for i, (x, y, r) in enumerate(SHOCKS)]})
-    # Where the white gate opens the second black fish lifts its light; past the last gate the
-    # call wakes the sleeper in the basin behind.
-    objs.append({"name": "LightArea", "transform": {"position": [75.5, 0, 0]},
-                 "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1, 6]},
+    # Through the white gate the second black fish opens its eye and the first one, left behind,
+    # closes its own; past the last gate the call wakes the sleeper in the basin behind.
+    objs.append({"name": "LightArea", "transform": {"position": [74, 0, 0]},
+                 "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1, 5]},
                                 {"type": "Level5Trigger2Controller", "blackfishes2Open": ["#blackfish2"],
-                                 "blackfishes2Close": []}]})
+                                 "blackfishes2Close": ["#blackfish"]}]})
     objs.append({"name": "WakeArea", "transform": {"position": [100, 0, 0]},
                  "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1, 6]},
                                 {"type": "Level5TriggerController", "blackfishes": ["Sleepers/#blackfish3",
