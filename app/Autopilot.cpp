@@ -104,6 +104,7 @@ void Autopilot::sceneLoaded(const std::string& name) {
     scene_ = name;
     grid_ = NavGrid();
     puzzles_.reset();
+    lastFree_.reset();
     path_.clear();
     followers_ = blossoms_ = triggered_ = collected_ = 0;
     autopilot_danger::reset();
@@ -167,13 +168,16 @@ bool Autopilot::steerTo(Vec2 target, float radius, const std::string& goal) {
         return true;
     }
     if (grid_.empty() || engine::Time::time - gridBuiltAt_ > kGridRefreshSeconds) buildGrid();
+    if (!grid_.blockedAt(from)) lastFree_ = from;
     if (engine::Time::time >= replanAt_ || Vec2::distance(pathTarget_, target) > 1.0f) {
         replanAt_ = engine::Time::time + kReplanSeconds;
         pathTarget_ = target;
-        auto path = grid_.findPath(from, target);
+        Vec2 start = from;
+        if (grid_.blockedAt(from) && lastFree_ && Vec2::distance(*lastFree_, from) < 2.0f) start = *lastFree_;
+        auto path = grid_.findPath(start, target);
         if (path) {
             path_ = *path;
-        } else if (auto towards = autopilot_danger::pathTowards(grid_, from, target)) {
+        } else if (auto towards = autopilot_danger::pathTowards(grid_, start, target)) {
             path_ = *towards;
             goal_ = goal + " (waiting where the way is shut)";
         } else {

@@ -54,6 +54,9 @@ private:
     std::vector<engine::Vec2> path_;
     engine::Vec2 pathTarget_{1e9f, 1e9f};
     float replanAt_ = 0;
+    // Where the fish last stood on open water: pressed into a bank, it plans from there, not from
+    // the land side of the bank line.
+    std::optional<engine::Vec2> lastFree_;
     float lastProgress_ = 0;
     float bestDistance_ = 1e9f;
     int actionHeld_ = 0;

@@ -308,3 +308,72 @@ def root_wall(name, x, y, height):
             "children": [{"name": "Look", "transform": {"scale": [1, round(height / 11, 3)]},
                           "components": [{"type": "SpriteRenderer", "sprite": "sprites/puzzles/barrier_roots.svg",
                                           "sortingOrder": 40}]}]}
+
+
+def iron_gate(name, x, y, gears=1, gear_colours=((0.95, 0.8, 0.3), (0.85, 0.95, 1), (0.4, 0.9, 0.7))):
+    """An iron gate with up to three gears beside it; each lit gear is one flower group woken,
+    and the gate rolls up when the level script opens it."""
+    comp = {"type": "OpenIronGateController", "gateAnim": f"{name}:Animator", "gateCollider": f"{name}/Blocker"}
+    ys = [2.6, 0, -2.6][:gears] if gears > 1 else [0]
+    children = [{"name": "Bars", "children": [
+        {"name": "Upper", "transform": {"position": [0, 2.4, 0], "scale": [1, 0.8]},
+         "components": [{"type": "SpriteRenderer", "sprite": "sprites/mech/iron_gate.svg", "sortingOrder": 40}]},
+        {"name": "Lower", "transform": {"position": [0, -2.4, 0], "scale": [1, 0.8]},
+         "components": [{"type": "SpriteRenderer", "sprite": "sprites/mech/iron_gate.svg", "sortingOrder": 40,
+                         "flipY": True}]}]}]
+    for i, gy in enumerate(ys):
+        comp[f"gear{i + 1}"] = f"{name}/Gear{i + 1}"
+        comp[f"gear{i + 1}Color"] = list(gear_colours[i]) + [1]
+        children.append({"name": f"Gear{i + 1}", "transform": {"position": [-1.2, gy, -0.1], "scale": 0.75},
+                         "components": [{"type": "SpriteRenderer", "sprite": "sprites/mech/gear.svg",
+                                         "sortingOrder": 43}]})
+    children.append({"name": "GearSound", "components": [{"type": "AudioSource", "clip": "audio/gear_light.json",
+                                                          "playOnAwake": False, "spatialBlend": 0.5,
+                                                          "maxDistance": 30}]})
+    children.append({"name": "Blocker", "components": [{"type": "BoxCollider2D", "size": [0.9, 9.6]}]})
+    return {"name": name, "transform": {"position": [x, y, 0]},
+            "components": [{"type": "Animator", "controller": "anim/mech/iron_gate.controller.json"},
+                           {"type": "AudioSource", "clip": "audio/iron_gate.json", "playOnAwake": False,
+                            "spatialBlend": 0.5, "maxDistance": 30}, comp],
+            "children": children}
+
+
+def shock_area(name, x, y, radius=1.1, colour=(0.8, 0.9, 1)):
+    """A drifting knot of current that stuns the fish that touches it."""
+    return {"name": name, "transform": {"position": [x, y, 0]},
+            "components": [{"type": "CircleCollider2D", "isTrigger": True, "radius": radius},
+                           {"type": "EnemyController"},
+                           {"type": "AudioSource", "clip": "audio/shock_zap.json", "playOnAwake": False,
+                            "spatialBlend": 0.5, "maxDistance": 25}],
+            "children": [
+                {"name": "Glow", "transform": {"scale": round(0.8 * radius / 1.1, 3)},
+                 "components": [{"type": "SpriteRenderer", "sprite": "sprites/mech/shock_area.svg", "sortingOrder": 42,
+                                 "color": list(colour) + [0.9]}, {"type": "Spin", "degreesPerSecond": 35}]},
+                {"name": "Sparks", "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
+                                                   "startLifetime": 0.5, "startSpeed": 2.5, "startSize": 0.08,
+                                                   "startColor": list(colour) + [1],
+                                                   "colorOverLifetimeEnd": [0.4, 0.5, 1, 0], "emissionRate": 25,
+                                                   "shape": "Circle", "shapeRadius": 0.3, "sortingOrder": 43}]}]}
+
+
+def waterfall(name, x, y, push=2):
+    """Water falling in over the bank, tinted by the level's colour, pushing what swims under it."""
+    return {"name": name, "transform": {"position": [x, y, 0]},
+            "components": [{"type": "SpriteRenderer", "sprite": "sprites/mech/waterfall.svg", "sortingOrder": 45,
+                            "color": [1, 1, 1, 0.85]}, {"type": "WaterfallColorInit"}],
+            "children": [
+                {"name": "Foam", "transform": {"position": [0, -2.6, 0]},
+                 "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg", "startLifetime": 1.2,
+                                 "startSpeed": 0.8, "startSize": 0.3, "startColor": [1, 1, 1, 0.5],
+                                 "colorOverLifetimeEnd": [1, 1, 1, 0], "emissionRate": 20, "shape": "Circle",
+                                 "shapeRadius": 0.9, "sortingOrder": 46}]},
+                {"name": "Push", "transform": {"position": [0, -1.5, 0]},
+                 "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [2.2, 4]},
+                                {"type": "AreaEffector2D", "forceAngle": -90, "useGlobalAngle": True,
+                                 "forceMagnitude": push}]}]}
+
+
+def talk_spot(name, x, y, panel="ToadTalk", look="spot_toad"):
+    """Where a talk opens: the frame of the toad's kind, which counts the talk and gives control
+    back when it is over, whoever speaks."""
+    return puzzle_spot(name, x, y, panel, "toadPuzzle", look=look)
