@@ -93,7 +93,15 @@ TEST(Playthrough, TheAutopilotFinishesEveryShippedLevelTakingEverything) {
     auto level1 = save.record->levelSaveDatas[0];
     ASSERT_TRUE(level1);
     EXPECT_EQ(level1->maxFlowerBlossom, 8);
-    // Every level played to the end with everything taken: its total, one pass, the completion star.
+    // Every level played to the end with everything taken, to the budget the collect totals and the
+    // achievements for blossoms, stars, pieces and talks are counted from.
+    struct Budget {
+        int32_t blossoms, talks;
+    };
+    constexpr Budget kBudget[] = {{8, 0}, {15, 0}, {10, 0}, {3, 1}, {3, 1}, {4, 1}, {5, 1}, {7, 1}, {0, 0}};
+    auto holds = [](const std::vector<int32_t>& list, int32_t id) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
     for (int level = 0; level < levels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level + 1));
         auto record = save.record->levelSaveDatas[static_cast<size_t>(level)];
@@ -101,7 +109,36 @@ TEST(Playthrough, TheAutopilotFinishesEveryShippedLevelTakingEverything) {
         EXPECT_EQ(record->collectTotal, LevelPassController::collectTotals[static_cast<size_t>(level)]);
         EXPECT_EQ(record->collected, record->collectTotal);
         EXPECT_EQ(record->levelPassedNum, 1);
-        EXPECT_NE(std::find(record->starts.begin(), record->starts.end(), 4), record->starts.end());
+        EXPECT_EQ(record->maxFlowerBlossom, kBudget[level].blossoms);
+        EXPECT_EQ(record->talkWithToad, kBudget[level].talks);
+        EXPECT_TRUE(holds(record->starts, 4)) << "the completion star";
+        const bool starsToFind = level >= 1 && level <= 7;
+        for (int32_t id : {1, 2, 3}) {
+            if (starsToFind || id == 1) {
+                EXPECT_TRUE(holds(record->starts, id)) << "star " << id;
+            }
+        }
+        for (int32_t id : {1, 2, 3, 4}) {
+            if (level >= 1) {
+                EXPECT_TRUE(holds(record->puzzles, id)) << "piece " << id;
+            }
+        }
+    }
+    // What the levels ask of the player on the way, each seen at least once.
+    const std::pair<int, const char*> skills[] = {
+        {2, "autoplay: solved tree melody"}, {2, "autoplay: the charge took"}, {3, "autoplay: solved water pipes"},
+        {4, "puzzle: ToadSpot won"},         {5, "autoplay: solved talk"}};
+    for (const auto& [level, line] : skills) {
+        if (levels >= level) {
+            EXPECT_TRUE(logs.contains(line)) << line;
+        }
+    }
+    EXPECT_FALSE(logs.contains("no iron gate")) << "every gate a level script opens is in its scene";
+    if (levels >= 2) {
+        EXPECT_TRUE(save.record->level2NeverBeLooked) << "level 2 can be passed unseen";
+    }
+    if (levels >= 5) {
+        EXPECT_EQ(save.record->hasNeverBeenShocked5, 1) << "no black fish saw the main fish in level 5";
     }
     fs::remove_all(data);
 }
