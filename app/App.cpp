@@ -193,8 +193,8 @@ int run(const Options& o, const std::string& executable) {
         engine::log::setFile((engine::Paths::logPath() / "riverbloom.log").string());
     startDiskCache();
     engine::log::info("Riverbloom: assets from " + engine::assets().root().string());
-    uint32_t seed = o.seed ? *o.seed
-                           : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint32_t seed =
+        o.seed ? *o.seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::seed(seed);
 
     std::string start = o.scene.empty() ? kBootScene : o.scene;
@@ -209,7 +209,8 @@ int run(const Options& o, const std::string& executable) {
     if (!startPlatform(o, headless)) return 2;
     applySettings(o);
 
-    engine::log::info("Riverbloom " RB_VERSION " starting at scene '" + start + "' (seed " + std::to_string(seed) + ")");
+    engine::log::info("Riverbloom " RB_VERSION " starting at scene '" + start + "' (seed " +
+                      std::to_string(seed) + ")");
     // A scene that a later release brings (the next level, say) or one whose data is refused
     // must not leave a player on a black screen: back to the title, or a clear end when the
     // title itself cannot be shown. The autopilot replaces this with its own ending.

@@ -10,24 +10,24 @@ union SDL_Event;
 namespace app {
 
 struct Options {
-    std::string scene;          // --scene: start here instead of the boot scene
-    bool headless = false;      // --headless
-    bool window = false;        // a window was asked for (not headless)
-    int frames = -1;            // --frames: stop after this many frames (-1: run until quit)
+    std::string scene;      // --scene: start here instead of the boot scene
+    bool headless = false;  // --headless
+    bool window = false;    // a window was asked for (not headless)
+    int frames = -1;        // --frames: stop after this many frames (-1: run until quit)
     std::optional<uint32_t> seed;
-    std::string dataDir;        // --data-dir
-    std::string assetsDir;      // --assets
-    std::string inputFile;      // --input
-    std::string screenshotDir;  // --screenshot
-    int every = 1;              // --every
-    bool autoplay = false;      // --autoplay
-    bool fullscreen = false;    // --fullscreen
-    bool windowed = false;      // --windowed: this run in a window, whatever the settings say
-    bool noAudio = false;       // --no-audio
-    bool resetSettings = false; // --reset-settings
-    std::string language;       // --language CODE
+    std::string dataDir;         // --data-dir
+    std::string assetsDir;       // --assets
+    std::string inputFile;       // --input
+    std::string screenshotDir;   // --screenshot
+    int every = 1;               // --every
+    bool autoplay = false;       // --autoplay
+    bool fullscreen = false;     // --fullscreen
+    bool windowed = false;       // --windowed: this run in a window, whatever the settings say
+    bool noAudio = false;        // --no-audio
+    bool resetSettings = false;  // --reset-settings
+    std::string language;        // --language CODE
     bool help = false;
-    bool version = false;       // --version
+    bool version = false;              // --version
     std::vector<std::string> command;  // "save show FILE" and friends
 };
 

@@ -1,11 +1,11 @@
 #include "app/Autopilot.hpp"
-#include "app/AutopilotCharge.hpp"
-#include "app/AutopilotDanger.hpp"
-#include "app/AutopilotPetals.hpp"
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/AutopilotCharge.hpp"
+#include "app/AutopilotDanger.hpp"
+#include "app/AutopilotPetals.hpp"
 #include "core/Const.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Engine.hpp"
@@ -121,8 +121,9 @@ void Autopilot::buildGrid() {
     if (!area) {
         for (auto* c : engine::findObjectsOfType<engine::Collider2D>()) {
             engine::Rect r = c->bounds();
-            area = area ? engine::Rect::fromMinMax({std::min(area->x, r.x), std::min(area->y, r.y)},
-                                                   {std::max(area->xMax(), r.xMax()), std::max(area->yMax(), r.yMax())})
+            area = area ? engine::Rect::fromMinMax(
+                              {std::min(area->x, r.x), std::min(area->y, r.y)},
+                              {std::max(area->xMax(), r.xMax()), std::max(area->yMax(), r.yMax())})
                         : r;
         }
     }
@@ -137,9 +138,11 @@ void Autopilot::buildGrid() {
 }
 
 void Autopilot::stick(Vec2 d) {
-    engine::input::inject::controllerAxis(kController, engine::ControllerAxis::LeftX, std::clamp(d.x, -1.0f, 1.0f));
+    engine::input::inject::controllerAxis(kController, engine::ControllerAxis::LeftX,
+                                          std::clamp(d.x, -1.0f, 1.0f));
     // Controller sticks grow downwards.
-    engine::input::inject::controllerAxis(kController, engine::ControllerAxis::LeftY, std::clamp(-d.y, -1.0f, 1.0f));
+    engine::input::inject::controllerAxis(kController, engine::ControllerAxis::LeftY,
+                                          std::clamp(-d.y, -1.0f, 1.0f));
 }
 
 void Autopilot::tapAction() {
@@ -185,7 +188,8 @@ bool Autopilot::steerTo(Vec2 target, float radius, const std::string& goal) {
             goal_ = goal + " (no path found; heading straight)";
         }
     }
-    while (path_.size() > 1 && Vec2::distance(from, path_.front()) < kWaypointReach) path_.erase(path_.begin());
+    while (path_.size() > 1 && Vec2::distance(from, path_.front()) < kWaypointReach)
+        path_.erase(path_.begin());
     Vec2 next = path_.empty() ? target : path_.front();
     Vec2 dir = (next - from).normalized();
     // Ease off close to the goal so the fish does not overshoot it.
@@ -213,7 +217,8 @@ void Autopilot::playLevel() {
     FishController* main = fishObject ? fishObject->GetComponent<FishController>() : nullptr;
     bool control = Const::gameState == gsGame;
     if (Object* j = Object::Find("MainJoystick"))
-        if (auto* joystick = j->GetComponent<engine::OnScreenJoystick>()) control = control && joystick->enable;
+        if (auto* joystick = j->GetComponent<engine::OnScreenJoystick>())
+            control = control && joystick->enable;
     if (autopilot_charge::hold(actionHeld_ == 0 && engine::Time::unscaledTime >= nextActionAt_)) {
         stick({});
         goal_ = "hold the confirm button for the charge";
@@ -286,7 +291,8 @@ void Autopilot::playLevel() {
             nearest = fish;
     }
     if (nearest) {
-        steerTo(positionOf(nearest->gameObject()), Const::smallFishSensor * 0.5f, "fetch " + nearest->gameObject().name());
+        steerTo(positionOf(nearest->gameObject()), Const::smallFishSensor * 0.5f,
+                "fetch " + nearest->gameObject().name());
         return;
     }
     // Petals of a broken flower close by, before the spot that mends it.
@@ -339,7 +345,8 @@ void Autopilot::watchProgress() {
     if (Object* o = Object::Find("#fish_zhuyu/#fish_zhuyu"))
         if (auto* main = o->GetComponent<FishController>())
             for (const auto& h : main->smallFishArray) followers += h ? 1 : 0;
-    for (FlowerController* f : engine::findObjectsOfType<FlowerController>()) blossoms += blossomed(*f) ? 1 : 0;
+    for (FlowerController* f : engine::findObjectsOfType<FlowerController>())
+        blossoms += blossomed(*f) ? 1 : 0;
     for (LevelTriggerController* t : engine::findObjectsOfType<LevelTriggerController>(true))
         triggered += t->hasTriggered ? 1 : 0;
     for (StarAndPuzzle* s : engine::findObjectsOfType<StarAndPuzzle>(true)) collected += s->isEat ? 1 : 0;

@@ -15,11 +15,13 @@ void NavGrid::build(const engine::Rect& area, float cell, const std::function<bo
     rows_ = std::max(1, static_cast<int>(std::ceil(area.height / cell)));
     blocked_.assign(static_cast<size_t>(cols_ * rows_), 0);
     for (int y = 0; y < rows_; ++y)
-        for (int x = 0; x < cols_; ++x) blocked_[static_cast<size_t>(index(x, y))] = blocked(centre(x, y)) ? 1 : 0;
+        for (int x = 0; x < cols_; ++x)
+            blocked_[static_cast<size_t>(index(x, y))] = blocked(centre(x, y)) ? 1 : 0;
 }
 
 Vec2 NavGrid::centre(int cx, int cy) const {
-    return {area_.x + (static_cast<float>(cx) + 0.5f) * cell_, area_.y + (static_cast<float>(cy) + 0.5f) * cell_};
+    return {area_.x + (static_cast<float>(cx) + 0.5f) * cell_,
+            area_.y + (static_cast<float>(cy) + 0.5f) * cell_};
 }
 
 bool NavGrid::cellOf(Vec2 p, int& cx, int& cy) const {
@@ -92,7 +94,9 @@ std::optional<std::vector<Vec2>> NavGrid::findPath(Vec2 from, Vec2 to) const {
                 int ni = index(x, y);
                 if (blocked_[static_cast<size_t>(ni)]) continue;
                 // No corner cutting past a blocked cell.
-                if (dx && dy && (blocked_[static_cast<size_t>(index(cx + dx, cy))] || blocked_[static_cast<size_t>(index(cx, cy + dy))]))
+                if (dx && dy &&
+                    (blocked_[static_cast<size_t>(index(cx + dx, cy))] ||
+                     blocked_[static_cast<size_t>(index(cx, cy + dy))]))
                     continue;
                 float c = cost[static_cast<size_t>(cur)] + (dx && dy ? 1.4142f : 1.0f);
                 if (c < cost[static_cast<size_t>(ni)]) {
@@ -104,7 +108,8 @@ std::optional<std::vector<Vec2>> NavGrid::findPath(Vec2 from, Vec2 to) const {
     }
     if (start != goal && parent[static_cast<size_t>(goal)] < 0) return std::nullopt;
     std::vector<Vec2> cells;
-    for (int i = goal; i != -1 && i != start; i = parent[static_cast<size_t>(i)]) cells.push_back(centre(i % cols_, i / cols_));
+    for (int i = goal; i != -1 && i != start; i = parent[static_cast<size_t>(i)])
+        cells.push_back(centre(i % cols_, i / cols_));
     std::reverse(cells.begin(), cells.end());
     cells.push_back(to);
     // Keep only the corners the fish cannot see past.

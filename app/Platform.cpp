@@ -1,19 +1,18 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "app/App.hpp"
 #include "core/GameSettings.hpp"
 #include "engine/audio/Mixer.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/core/Time.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/data/Files.hpp"
+#include "engine/input/Timeline.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Ui.hpp"
-#include "engine/input/Timeline.hpp"
-
-#include <cstdio>
 
 namespace app {
 namespace {
@@ -62,8 +61,8 @@ bool startPlatform(const Options& options, bool headless) {
     renderer.setScreenshotFolder(engine::Paths::persistentDataPath());
     gUiEvents = engine::Engine::addEventHandler([](const SDL_Event& e) {
         if (e.type == SDL_QUIT) engine::Engine::requestQuit(0);
-        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                          e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
             GameSettings::windowFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         engine::ui::handleEvent(e);
     });

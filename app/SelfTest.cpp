@@ -8,7 +8,9 @@ namespace app {
 
 void LogMessage::Start() {
     engine::log::info(message);
-    if (interval > 0) InvokeRepeating("log", [this] { engine::log::info(message); }, interval, interval);
+    if (interval > 0)
+        InvokeRepeating(
+            "log", [this] { engine::log::info(message); }, interval, interval);
 }
 
 void Spin::Update() { transform().rotate(degreesPerSecond * engine::Time::deltaTime); }

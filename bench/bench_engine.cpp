@@ -1,6 +1,7 @@
 // Frame-loop and scene-loading costs of the engine core.
 
 #include <benchmark/benchmark.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.hpp"
@@ -71,7 +72,8 @@ void BM_BuildFiveHundredObjectScene(benchmark::State& state) {
     for (int i = 0; i < 500; ++i) {
         json o = {{"name", "o" + std::to_string(i)},
                   {"transform", {{"position", {i * 0.1, 0, 0}}, {"rotation", i}}},
-                  {"components", json::array({{{"type", "BenchDrift"}, {"speed", 2}}, {{"type", "BenchCounter"}}})}};
+                  {"components",
+                   json::array({{{"type", "BenchDrift"}, {"speed", 2}}, {{"type", "BenchCounter"}}})}};
         doc["objects"].push_back(o);
     }
     for (auto _ : state) {

@@ -14,13 +14,12 @@
 
 #include "app/App.hpp"
 #include "core/Const.hpp"
-#include "engine/data/Assets.hpp"
-#include "engine/data/Files.hpp"
-
 #include "engine/core/Engine.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/data/Assets.hpp"
+#include "engine/data/Files.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/PostProcessVolume.hpp"
 #include "engine/render/Renderer.hpp"
@@ -140,8 +139,8 @@ public:
                                         {std::min(dst.xMax(), 1280.0f), std::min(dst.yMax(), 720.0f)});
             const Image& img = r->sprite->pixels();
             float sx = float(img.width) / dst.width, sy = float(img.height) / dst.height;
-            SDL_Rect src{int((vis.x - dst.x) * sx), int((vis.y - dst.y) * sy), std::max(1, int(vis.width * sx)),
-                         std::max(1, int(vis.height * sy))};
+            SDL_Rect src{int((vis.x - dst.x) * sx), int((vis.y - dst.y) * sy),
+                         std::max(1, int(vis.width * sx)), std::max(1, int(vis.height * sy))};
             // The engine keeps its textures as ARGB8888, the frame's own format.
             std::vector<uint32_t> argb(img.pixels.size());
             for (size_t i = 0; i < argb.size(); ++i) {
@@ -240,11 +239,11 @@ void BM_LevelFrame(benchmark::State& state, const std::string& scene) {
 // "level1_part3" and every level scene after it that ships.
 const bool levelCases = [] {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(RB_SOURCE_ASSETS) / "scenes")) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(RB_SOURCE_ASSETS) / "scenes")) {
         std::string name = e.path().stem().string();
         bool earlier = name.rfind("level1_part", 0) == 0 && name < "level1_part3";
-        if (e.path().extension() == ".json" && name.rfind("level", 0) == 0 && !earlier)
-            names.push_back(name);
+        if (e.path().extension() == ".json" && name.rfind("level", 0) == 0 && !earlier) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)

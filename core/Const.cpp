@@ -8,9 +8,9 @@
 #include "core/CameraLink.hpp"
 #include "core/Director.hpp"
 #include "core/GameSaveData.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "core/GameSettings.hpp"
 #include "core/MusicCrossfade.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
@@ -37,15 +37,17 @@ const std::array<Color, 9> Const::FishColor = {
 };
 
 const std::array<Color, 10> Const::LevelColor = {
-    Color::rgb8(48, 170, 211), Color::rgb8(48, 170, 211), Color::rgb8(39, 159, 219), Color::rgb8(39, 215, 214),
-    Color::rgb8(17, 31, 31),   Color::rgb8(37, 60, 50),   Color::rgb8(50, 50, 50),   Color::rgb8(0, 0, 0),
-    Color::rgb8(48, 170, 211), Color::rgb8(17, 31, 31),
+    Color::rgb8(48, 170, 211), Color::rgb8(48, 170, 211), Color::rgb8(39, 159, 219),
+    Color::rgb8(39, 215, 214), Color::rgb8(17, 31, 31),   Color::rgb8(37, 60, 50),
+    Color::rgb8(50, 50, 50),   Color::rgb8(0, 0, 0),      Color::rgb8(48, 170, 211),
+    Color::rgb8(17, 31, 31),
 };
 
 const std::array<Color, 10> Const::ShadowColor = {
-    Color::rgb8(48, 127, 197), Color::rgb8(48, 127, 197), Color::rgb8(48, 127, 197), Color::rgb8(32, 192, 215),
-    Color::rgb8(7, 21, 22),    Color::rgb8(24, 32, 24),   Color::rgb8(38, 38, 38),   Color::rgb8(10, 15, 20),
-    Color::rgb8(48, 127, 197), Color::rgb8(7, 21, 22),
+    Color::rgb8(48, 127, 197), Color::rgb8(48, 127, 197), Color::rgb8(48, 127, 197),
+    Color::rgb8(32, 192, 215), Color::rgb8(7, 21, 22),    Color::rgb8(24, 32, 24),
+    Color::rgb8(38, 38, 38),   Color::rgb8(10, 15, 20),   Color::rgb8(48, 127, 197),
+    Color::rgb8(7, 21, 22),
 };
 
 const std::map<int32_t, std::string> Const::GameStoryText = {
@@ -246,8 +248,9 @@ void Const::fadeOutMusic() {
 
 std::string Const::getAboutSceneName() {
     auto lang = GameSaveData::current.currentLangId;
-    return lang == engine::SystemLanguage::Chinese || lang == engine::SystemLanguage::ChineseSimplified ? "about_meun1"
-                                                                                                      : "about_meun";
+    return lang == engine::SystemLanguage::Chinese || lang == engine::SystemLanguage::ChineseSimplified
+               ? "about_meun1"
+               : "about_meun";
 }
 
 void Const::PhoneVibration(int64_t milliseconds) {

@@ -34,15 +34,15 @@ struct Const {
     static inline bool collectLanguages = true;
     static inline int32_t unlockLevel = -1;
     static inline engine::Vec2 shadowOffset{0.5f, -0.5f};
-    static inline float flowerSensor = 2;      ///< world units
-    static inline float smallFishSensor = 2;   ///< world units
-    static inline float smallFishFollow = 3;   ///< world units
-    static inline float smallFishBreak = 20;   ///< world units
+    static inline float flowerSensor = 2;     ///< world units
+    static inline float smallFishSensor = 2;  ///< world units
+    static inline float smallFishFollow = 3;  ///< world units
+    static inline float smallFishBreak = 20;  ///< world units
     static inline bool fishLost = true;
-    static inline float blackFishSensor = 3;   ///< world units
-    static inline float hintDistance = 1;      ///< world units
-    static inline float zoomDelay = 1.5f;      ///< seconds
-    static inline float deadDelay = 10;        ///< seconds
+    static inline float blackFishSensor = 3;  ///< world units
+    static inline float hintDistance = 1;     ///< world units
+    static inline float zoomDelay = 1.5f;     ///< seconds
+    static inline float deadDelay = 10;       ///< seconds
     static inline bool canBlossomFlower = true;
     static inline std::string nextSceneName;
     /// A scene the game asked for that this build does not have yet (the level after the last

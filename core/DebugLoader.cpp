@@ -6,7 +6,10 @@
 
 void DebugLoader::Start() {
     std::string name = sceneName;
-    engine::tween::delayedCall(2.5f, [name] { engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Single); });
+    engine::tween::delayedCall(
+        2.5f, [name] { engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Single); });
 }
 
-void Loading::Start() { engine::SceneManager::LoadSceneAsync(Const::nextSceneName, engine::LoadSceneMode::Single); }
+void Loading::Start() {
+    engine::SceneManager::LoadSceneAsync(Const::nextSceneName, engine::LoadSceneMode::Single);
+}

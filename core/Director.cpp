@@ -20,7 +20,8 @@ void Director::Start() {
         if (firstSceneName == "Logo0") {
             std::string error;
             if (auto splash = engine::assets().resource<engine::Prefab>("splash", &error)) {
-                if (engine::Object* o = engine::instantiate(*splash, nullptr, engine::Vec3{0, 0, 0})) o->setName("splash");
+                if (engine::Object* o = engine::instantiate(*splash, nullptr, engine::Vec3{0, 0, 0}))
+                    o->setName("splash");
             } else {
                 engine::log::warning("no splash resource: " + error);
             }
@@ -63,7 +64,8 @@ engine::Routine Director::switchTo(std::string next) {
     while (!op->isDone && op->progress < 0.9f) co_await engine::nextFrame();
     op->allowSceneActivation = true;
     while (!op->isDone && op->progress < 0.99999f) co_await engine::nextFrame();
-    if (engine::Scene* s = engine::SceneManager::GetSceneByName(next)) engine::SceneManager::SetActiveScene(s);
+    if (engine::Scene* s = engine::SceneManager::GetSceneByName(next))
+        engine::SceneManager::SetActiveScene(s);
     if (engine::Camera* cam = directorCam.get()) cam->setEnabled(false);
     switching_ = false;
 }

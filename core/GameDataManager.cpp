@@ -8,8 +8,8 @@
 
 #include "core/Const.hpp"
 #include "core/GameSaveData.hpp"
-#include "core/SaturatingCount.hpp"
 #include "core/GameSettings.hpp"
+#include "core/SaturatingCount.hpp"
 #include "core/SaveFormat.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/Files.hpp"
@@ -54,7 +54,8 @@ void GameDataManager::Awake() {
     if (levelNumber == 1) s.level2NeverBeLooked = true;
     if (levelNumber == 4) s.level5NeverBeLooked = true;
     if (levelNumber == 5) s.level6NeverBeShocked = true;
-    InvokeRepeating("TotalTimer", [this] { TotalTimer(); }, 0, 1);
+    InvokeRepeating(
+        "TotalTimer", [this] { TotalTimer(); }, 0, 1);
 }
 
 void GameDataManager::TotalTimer() {
@@ -114,7 +115,8 @@ void GameDataManager::MenuLoad(bool /*useDialogs*/) {
         DecodeResult result = decodeSave(*bytes);
         if (result.record) {
             GameSaveData::current = std::move(*result.record);
-            if (!GameSaveData::current.awardedTrophies) GameSaveData::current.awardedTrophies = std::vector<int32_t>{};
+            if (!GameSaveData::current.awardedTrophies)
+                GameSaveData::current.awardedTrophies = std::vector<int32_t>{};
             Const::isSaveLoaded = true;
             damagedFileOnDisk = false;
             GameSettings::applyLanguageChoice(GameSaveData::current);
@@ -136,7 +138,8 @@ void GameDataManager::MenuSave(bool /*useDialogs*/, bool refreshTrophies) {
         if (refreshTrophies) CalculateTrophies();
         std::vector<uint8_t> bytes = encodeSave(s);
         std::filesystem::path path = savePath();
-        if (!engine::Paths::ensure(path.parent_path())) throw std::runtime_error("cannot create the save folder");
+        if (!engine::Paths::ensure(path.parent_path()))
+            throw std::runtime_error("cannot create the save folder");
         if (damagedFileOnDisk) {
             // A file we could not read may still hold the player's progress: keep it.
             std::filesystem::path aside = path;
@@ -157,15 +160,24 @@ void GameDataManager::MenuSave(bool /*useDialogs*/, bool refreshTrophies) {
 
 int32_t GameDataManager::skinForTrophy(int32_t index) {
     switch (index) {
-        case 0: return 7;
-        case 1: return 8;
-        case 4: return 5;
-        case 6: return 2;
-        case 8: return 1;
-        case 9: return 6;
-        case 11: return 3;
-        case 12: return 4;
-        default: return -1;
+        case 0:
+            return 7;
+        case 1:
+            return 8;
+        case 4:
+            return 5;
+        case 6:
+            return 2;
+        case 8:
+            return 1;
+        case 9:
+            return 6;
+        case 11:
+            return 3;
+        case 12:
+            return 4;
+        default:
+            return -1;
     }
 }
 
@@ -184,15 +196,32 @@ void GameDataManager::checkTrophy(int32_t index) {
     const GameSaveData& s = GameSaveData::current;
     bool met = false;
     switch (index) {
-        case 5: met = s.dodgeBlackAttack >= 20; break;
-        case 6: met = s.level7WorldEdge; break;
-        case 8: met = s.attackedTimes >= 20; break;
-        case 12: met = s.smallFishLinkedTimes > 50; break;
-        case 13: met = s.colideWithStoneTimes > 200; break;
-        case 15: met = s.totalPlayedSeconds > 86400; break;
-        case 16: met = s.touchBlossomFlower >= 30; break;
-        case 17: met = s.attackedByShocked > 4; break;
-        default: return;
+        case 5:
+            met = s.dodgeBlackAttack >= 20;
+            break;
+        case 6:
+            met = s.level7WorldEdge;
+            break;
+        case 8:
+            met = s.attackedTimes >= 20;
+            break;
+        case 12:
+            met = s.smallFishLinkedTimes > 50;
+            break;
+        case 13:
+            met = s.colideWithStoneTimes > 200;
+            break;
+        case 15:
+            met = s.totalPlayedSeconds > 86400;
+            break;
+        case 16:
+            met = s.touchBlossomFlower >= 30;
+            break;
+        case 17:
+            met = s.attackedByShocked > 4;
+            break;
+        default:
+            return;
     }
     if (!met || !award(index)) return;
     if (GameDataManager* m = scene()) m->MenuSave(false, false);
@@ -231,7 +260,8 @@ void GameDataManager::CalculateTrophies() {
     engine::log::info("GameSaveData.current.hasNeverBeenShocked2:" + std::to_string(s.hasNeverBeenShocked2));
     engine::log::info("GameSaveData.current.hasNeverBeenShocked5:" + std::to_string(s.hasNeverBeenShocked5));
 
-    if (s.hasNeverBeenShocked2 == 1 && s.hasNeverBeenShocked5 == 1 && (sceneLevel == 1 || sceneLevel == 4)) award(7);
+    if (s.hasNeverBeenShocked2 == 1 && s.hasNeverBeenShocked5 == 1 && (sceneLevel == 1 || sceneLevel == 4))
+        award(7);
     bool level7 = levelPassed(s, 6) && sceneLevel == 6 && scenePart == 1;
     if (level7 && s.level7Part2Seconds <= 180) award(9);
     if (level7 && s.level7Part2Seconds > 180) award(10);

@@ -13,8 +13,7 @@ void GameLoader::Start() {
         t->transform().setPosition(engine::Vec3{0, -10000, 0});
     }
     if (engine::Object* imageObject = engine::Object::Find("Image"))
-        if (auto* image = imageObject->GetComponent<engine::ui::Image>())
-        {
+        if (auto* image = imageObject->GetComponent<engine::ui::Image>()) {
             std::string error;
             image->overrideSprite =
                 engine::assets().resource<engine::Sprite>(Const::getPlatformString("button_o"), &error);

@@ -21,9 +21,11 @@ void PlayMovieController::awardCompletionStar(int zeroBasedLevel) {
     if (zeroBasedLevel < 0 || zeroBasedLevel >= static_cast<int>(levels.size())) return;
     auto& record = levels[static_cast<size_t>(zeroBasedLevel)];
     if (!record || record->collectTotal <= 0) return;
-    float ratio = std::min(1.0f, static_cast<float>(record->collected) / static_cast<float>(record->collectTotal));
+    float ratio =
+        std::min(1.0f, static_cast<float>(record->collected) / static_cast<float>(record->collectTotal));
     auto& stars = record->starts;
-    if (ratio >= 1 && stars.size() <= 3 && std::find(stars.begin(), stars.end(), 4) == stars.end()) stars.push_back(4);
+    if (ratio >= 1 && stars.size() <= 3 && std::find(stars.begin(), stars.end(), 4) == stars.end())
+        stars.push_back(4);
 }
 
 void PlayMovieController::EndReached(engine::VideoPlayer& /*source*/) {

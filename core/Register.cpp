@@ -1,17 +1,17 @@
 #include "core/Register.hpp"
 
 #include "core/BuildSettingsLoader.hpp"
+#include "core/Const.hpp"
 #include "core/DebugLoader.hpp"
 #include "core/Director.hpp"
-#include "core/Const.hpp"
 #include "core/GameDataManager.hpp"
 #include "core/GameEnums.hpp"
 #include "core/GameLoader.hpp"
 #include "core/PlayMovieController.hpp"
-#include "engine/video/VideoPlayer.hpp"
 #include "core/SplashController.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/video/VideoPlayer.hpp"
 
 using engine::TypeBuilder;
 
@@ -63,7 +63,8 @@ void reflectBuildSettings(TypeBuilder<BuildSettings>& t) {
 }
 
 void reflectLoader(TypeBuilder<BuildSettingsLoader>& t) {
-    t.field("buildSettings", &BuildSettingsLoader::buildSettings).field("versionAsset", &BuildSettingsLoader::versionAsset);
+    t.field("buildSettings", &BuildSettingsLoader::buildSettings)
+        .field("versionAsset", &BuildSettingsLoader::versionAsset);
     t.single();
 }
 
@@ -102,18 +103,29 @@ void reflectManager(TypeBuilder<GameDataManager>& t) {
 
 void registerCoreTypes() {
     auto& types = engine::types();
-    types.addEnum<GameState>("GameState", {{"gsGame", gsGame}, {"gsPuzzle", gsPuzzle}, {"gsPause", gsPause},
-                                           {"gsTransition", gsTransition}});
-    types.addEnum<DestinationType>(
-        "DestinationType",
-        {{"dtNone", dtNone},         {"dtRecharge", dtRecharge}, {"dtMainFish", dtMainFish},
-         {"dtGroup", dtGroup},       {"dtHelloFlower", dtHelloFlower}, {"dtPreFlower", dtPreFlower},
-         {"dtFlower", dtFlower},     {"dtSmallFish", dtSmallFish}, {"dtPatrol", dtPatrol},
-         {"dtStop", dtStop},         {"dtDead", dtDead},         {"dtSayHello", dtSayHello},
-         {"dtRunAway", dtRunAway},   {"dtLost", dtLost},         {"dtMoveTo", dtMoveTo},
-         {"dtRush", dtRush}});
-    types.addEnum<PuzzleType>("PuzzleType", {{"flowerPuzzle", flowerPuzzle}, {"treePuzzle", treePuzzle},
-                                             {"brokenPuzzle", brokenPuzzle}, {"talkPuzzle", talkPuzzle}});
+    types.addEnum<GameState>(
+        "GameState",
+        {{"gsGame", gsGame}, {"gsPuzzle", gsPuzzle}, {"gsPause", gsPause}, {"gsTransition", gsTransition}});
+    types.addEnum<DestinationType>("DestinationType", {{"dtNone", dtNone},
+                                                       {"dtRecharge", dtRecharge},
+                                                       {"dtMainFish", dtMainFish},
+                                                       {"dtGroup", dtGroup},
+                                                       {"dtHelloFlower", dtHelloFlower},
+                                                       {"dtPreFlower", dtPreFlower},
+                                                       {"dtFlower", dtFlower},
+                                                       {"dtSmallFish", dtSmallFish},
+                                                       {"dtPatrol", dtPatrol},
+                                                       {"dtStop", dtStop},
+                                                       {"dtDead", dtDead},
+                                                       {"dtSayHello", dtSayHello},
+                                                       {"dtRunAway", dtRunAway},
+                                                       {"dtLost", dtLost},
+                                                       {"dtMoveTo", dtMoveTo},
+                                                       {"dtRush", dtRush}});
+    types.addEnum<PuzzleType>("PuzzleType", {{"flowerPuzzle", flowerPuzzle},
+                                             {"treePuzzle", treePuzzle},
+                                             {"brokenPuzzle", brokenPuzzle},
+                                             {"talkPuzzle", talkPuzzle}});
     std::vector<std::pair<std::string, engine::SystemLanguage>> languages;
     for (int i = 0; i < engine::kSystemLanguageCount; ++i)
         languages.emplace_back(std::string(engine::kSystemLanguageNames[static_cast<size_t>(i)]),

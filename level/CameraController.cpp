@@ -42,7 +42,9 @@ float clampView(float v, float lo, float hi) { return lo <= hi ? std::clamp(v, l
 }  // namespace
 
 // With reduced motion the camera stays still.
-void CameraController::ShakeCamera() { shakeDuration = GameSettings::current().reduceMotion ? 0 : kShakeSeconds; }
+void CameraController::ShakeCamera() {
+    shakeDuration = GameSettings::current().reduceMotion ? 0 : kShakeSeconds;
+}
 
 engine::ui::Image* CameraController::whitemaskImage() { return whitemask.get(); }
 
@@ -53,7 +55,7 @@ void CameraController::Start() {
     // Reduced motion softens the white fades to a dim blue-grey, so a scene change never flashes.
     if (engine::ui::Image* mask = whitemask.get())
         mask->color = GameSettings::current().reduceMotion ? engine::Color(0.42f, 0.5f, 0.55f, 1)
-                                                            : engine::Color(1, 1, 1, 1);
+                                                           : engine::Color(1, 1, 1, 1);
     StartCoroutine(fadeIn());
     MenuInput::inst().Refresh();
 

@@ -15,7 +15,6 @@
 #include "engine/data/Reflect.hpp"
 #include "engine/data/SceneLoader.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/ui/Text.hpp"
 #include "engine/input/OnScreenJoystick.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
@@ -24,6 +23,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Text.hpp"
 #include "fish/BlackFishController.hpp"
 #include "fish/FishController.hpp"
 #include "fish/GuideArrowController.hpp"
@@ -54,19 +54,19 @@ constexpr float kControlStepSeconds = 2;  ///< each half of disableControl
 constexpr float kBackToFishSeconds = 3;
 constexpr float kTalkSeconds = 1;  ///< a talk line swallows presses this long
 constexpr float kAutoGuideSeconds = 10;
-constexpr float kAutoGuideDistance = 10;  ///< world units: nearer targets need no arrow
-constexpr float kFlowerPopStep = 0.1f;    ///< seconds of growth per flower index
-constexpr int32_t kCompletionStar = 4;   ///< the star the result screen gives for 100 %
-constexpr float kTourSeconds = 3;         ///< the marker moves of the openings
-constexpr float kChargeSeconds = 3;       ///< the confirm button held this long charges the power
+constexpr float kAutoGuideDistance = 10;   ///< world units: nearer targets need no arrow
+constexpr float kFlowerPopStep = 0.1f;     ///< seconds of growth per flower index
+constexpr int32_t kCompletionStar = 4;     ///< the star the result screen gives for 100 %
+constexpr float kTourSeconds = 3;          ///< the marker moves of the openings
+constexpr float kChargeSeconds = 3;        ///< the confirm button held this long charges the power
 constexpr float kChargeSettleSeconds = 1;  ///< from a full charge to the next part
 constexpr float kChargeFxLinger = 1;       ///< a dropped charge effect fades out this long
 constexpr float kLotusPopSeconds = 0.3f;   ///< real time: the bud shrinks, the lotus grows
 constexpr float kLotusScale = 4;
-constexpr float kLotusOpenSeconds = 2;     ///< the petals' "_FX_open" from 0 to 2
-constexpr float kBeanRingRadius = 6;       ///< world units
+constexpr float kLotusOpenSeconds = 2;  ///< the petals' "_FX_open" from 0 to 2
+constexpr float kBeanRingRadius = 6;    ///< world units
 constexpr int32_t kLotusBeans = 20;
-constexpr float kGateStepSeconds = 1;      ///< between a gear lighting and its gate opening
+constexpr float kGateStepSeconds = 1;  ///< between a gear lighting and its gate opening
 const std::string kHoldToCharge = "(按住  <color=#00000000>$</color>  键)";
 
 float distance2D(const Transform& a, const Transform& b) {
@@ -143,7 +143,8 @@ const std::string kOpenFourFlowers = "开启附近的四朵花";
 const std::string kOpenMore = "我们再去多开几朵吧";
 // Seconds of play a part's instruction stays on screen.
 constexpr float kInstructionSeconds = 12;
-const std::string kSwimLesson = "按住  <color=#00000000>$</color>  游动，按  <color=#00000000>$</color>  确认";
+const std::string kSwimLesson =
+    "按住  <color=#00000000>$</color>  游动，按  <color=#00000000>$</color>  确认";
 
 }  // namespace
 
@@ -698,7 +699,6 @@ void LevelPart::endLevel1() {
     Const::loadNextScene("level2", true);
 }
 
-
 // ---- the black fish levels: the second scene's gate, the charge, the white lotus, the talk ----
 
 bool LevelPart::isChargePart() const {
@@ -757,7 +757,8 @@ void LevelPart::buildChargeSetup() {
         FishController* fish = p ? p->mainFishController() : nullptr;
         if (!point || !fish) return;
         Vec3 centre = point->transform().position();
-        Vec2 away = Vec2(fish->transform().position().x - centre.x, fish->transform().position().y - centre.y);
+        Vec2 away =
+            Vec2(fish->transform().position().x - centre.x, fish->transform().position().y - centre.y);
         Vec2 dir = away.length() > 1e-4f ? away.normalized() : Vec2(0, -1);
         fish->destinationPos = Vec3(centre.x + d * dir.x, centre.y + d * dir.y, 0);
         fish->destinationType = dtMoveTo;
@@ -848,7 +849,8 @@ void LevelPart::buildWhiteLotus() {
                 anim->SetBool("isStay", true);
             }
             for (auto* sprite : l->GetComponentsInChildren<engine::SpriteRenderer>(true))
-                tween::materialFloat(*sprite, "_FX_open", 0, 2, kLotusOpenSeconds).setEase(engine::Ease::OutExpo);
+                tween::materialFloat(*sprite, "_FX_open", 0, 2, kLotusOpenSeconds)
+                    .setEase(engine::Ease::OutExpo);
         }
         if (!secondScene) {
             Const::slowDown(0.1f, 0.1f, true);
@@ -882,7 +884,8 @@ void LevelPart::buildWhiteLotus() {
         if (!black) return;
         black->destinationType = dtStop;
         black->becomeSmallWhite();
-        if (Object* dragger = p->cameraDrager.get()) dragger->transform().setPosition(black->transform().position());
+        if (Object* dragger = p->cameraDrager.get())
+            dragger->transform().setPosition(black->transform().position());
         if (CameraController* cam = mainCameraController()) cam->Player = p->cameraDrager;
     });
     seq.appendInterval(5);
@@ -909,7 +912,8 @@ void LevelPart::buildWhiteLotus() {
                 if (!part) return;
                 setMainFishCollider(*part, true);
                 if (part->levelNumber == 301)
-                    if (BlackFishController* black = blackFishOf(*part)) black->destPoint = Object::Find("#shouhu3");
+                    if (BlackFishController* black = blackFishOf(*part))
+                        black->destPoint = Object::Find("#shouhu3");
                 if (Object* game = part->gamePlay.get())
                     if (auto* play = game->GetComponent<GamePlay>()) play->gotoNextPart();
             });

@@ -35,7 +35,8 @@ bool levelInBuild(int32_t level) {
 }
 
 LevelEntryState shownState(LevelSelectForm form, int32_t level, const GameSaveData& save) {
-    return levelInBuild(level) ? levelEntryState(form, level, save, Const::unlockLevel) : LevelEntryState::Locked;
+    return levelInBuild(level) ? levelEntryState(form, level, save, Const::unlockLevel)
+                               : LevelEntryState::Locked;
 }
 
 void startLevel(int32_t level) {
@@ -46,7 +47,8 @@ void startLevel(int32_t level) {
 }
 
 void dressEntry(const Entry& entry, LevelEntryState state, int32_t levelNumber, size_t wonCount,
-                const std::shared_ptr<engine::Sprite>& whiteStar, const std::shared_ptr<engine::Sprite>& yellowStar) {
+                const std::shared_ptr<engine::Sprite>& whiteStar,
+                const std::shared_ptr<engine::Sprite>& yellowStar) {
     if (entry.lock) entry.lock->SetActive(state == LevelEntryState::Locked);
     if (state == LevelEntryState::Locked) {
         for (engine::Object* star : entry.stars) star->SetActive(false);

@@ -43,6 +43,7 @@ struct Entry {
 /// Shows or hides the lock and the stars for the state and sets the won stars' pictures.
 /// Throws std::runtime_error when a star has no image to show its picture on.
 void dressEntry(const Entry& entry, LevelEntryState state, int32_t levelNumber, size_t wonCount,
-                const std::shared_ptr<engine::Sprite>& whiteStar, const std::shared_ptr<engine::Sprite>& yellowStar);
+                const std::shared_ptr<engine::Sprite>& whiteStar,
+                const std::shared_ptr<engine::Sprite>& yellowStar);
 
 }  // namespace level_select

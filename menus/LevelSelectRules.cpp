@@ -23,11 +23,12 @@ LevelEntryState levelEntryState(LevelSelectForm form, int32_t level, const GameS
         int32_t open = pages ? unlockLevel : unlockLevel + 1;
         if (level + 1 <= open) return LevelEntryState::Played;
     } else {
-        bool played = hasRecord(save, level) &&
-                      (pages ? level < kLastOrdinaryLevel || save.level9unlocked : level <= kLastOrdinaryLevel - 1);
+        bool played = hasRecord(save, level) && (pages ? level < kLastOrdinaryLevel || save.level9unlocked
+                                                       : level <= kLastOrdinaryLevel - 1);
         if (played) return LevelEntryState::Played;
     }
-    bool next = pages ? (records == level && level < kLastOrdinaryLevel) || save.level9unlocked : records == level;
+    bool next =
+        pages ? (records == level && level < kLastOrdinaryLevel) || save.level9unlocked : records == level;
     return next ? LevelEntryState::Next : LevelEntryState::Locked;
 }
 

@@ -61,8 +61,9 @@ void MenuLevelController::setUpPage(Object& page, int32_t level) {
         if (Object* s = h.get()) entry.stars.push_back(s);
     if (state == LevelEntryState::Locked)
         if (auto* title = page.GetComponent<engine::ui::Text>())
-            title->text = level_select::levelInBuild(level) ? std::string()
-                                                            : LanguageManager::inst().GetValue(level_select::kComingSoon);
+            title->text = level_select::levelInBuild(level)
+                              ? std::string()
+                              : LanguageManager::inst().GetValue(level_select::kComingSoon);
     level_select::dressEntry(entry, state, level + 1, wonStars(save, level), whiteStar, yellowStar);
 }
 

@@ -102,8 +102,8 @@ void MenuPageBase::updatePoints(bool hideAll) {
     int n = count();
     int c = currentIndex;
     for (int k = 1; k <= n; ++k) {
-        fadePath(gameObject(), "ui_line/ui_levelpoint" + std::to_string(k), k <= c && !hideAll ? kOtherPoint : 0.0f,
-                 kPointFade);
+        fadePath(gameObject(), "ui_line/ui_levelpoint" + std::to_string(k),
+                 k <= c && !hideAll ? kOtherPoint : 0.0f, kPointFade);
         fadePath(gameObject(), "ui_line/ui_levelpoint" + std::to_string(n + k),
                  k >= c + 2 && !hideAll ? kOtherPoint : 0.0f, kPointFade);
     }

@@ -16,7 +16,7 @@
 using engine::Object;
 
 namespace {
-constexpr float kZoom = 0.5f;  // seconds, real time
+constexpr float kZoom = 0.5f;    // seconds, real time
 constexpr float kZoomScale = 2;  // at most; a large page zooms only as far as the screen allows
 // Where a zoomed page may lie, fractions of the screen: clear of the edges, and above "Back" and
 // the page dots at the bottom.
@@ -177,7 +177,9 @@ void MenuPuzzleController::zoomOut() {
     const bool wasZoomed = zoomedPage_.get() == p;
     restoreZoomedPage();
     killPageTweens(*p);
-    if (wasZoomed) menu_tweens::move(*p, {0.5f * menu_tweens::screenWidth(), restY_, p->transform().position().z}, kZoom);
+    if (wasZoomed)
+        menu_tweens::move(*p, {0.5f * menu_tweens::screenWidth(), restY_, p->transform().position().z},
+                          kZoom);
     engine::Handle<MenuPuzzleController> self(this);
     menu_tweens::scaleTo(*p, 1, kZoom).onComplete([self] {
         if (!self) return;

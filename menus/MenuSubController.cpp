@@ -68,8 +68,7 @@ void MenuSubController::Update() {
             case InputType::Up:
             case InputType::Down:
             case InputType::Left:
-            case InputType::Right:
-            {
+            case InputType::Right: {
                 const int32_t from = currentIndex;
                 currentIndex = stepIndex(currentIndex, keyCode, count(), column);
                 if (currentIndex != from) menu_sounds::tick(GetComponent<engine::AudioSource>());

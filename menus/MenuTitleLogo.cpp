@@ -17,5 +17,6 @@ void MenuTitleLogo::Update() {
     if (!group || !main) return;
     float target = main->isMainMenu ? 1.0f : 0.0f;
     float step = fadeSpeed * engine::Time::unscaledDeltaTime;
-    group->alpha = group->alpha < target ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);
+    group->alpha =
+        group->alpha < target ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);
 }

@@ -5,11 +5,11 @@
 #include "engine/core/Time.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 #include "input/MenuInput.hpp"
 #include "input/PadloomTest.hpp"
 #include "menus/LanguageManager.hpp"
 #include "menus/MenuMainController.hpp"
-#include "engine/ui/Text.hpp"
 
 using engine::Object;
 

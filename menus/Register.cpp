@@ -3,47 +3,47 @@
 #include "core/Const.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/data/Reflect.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RawImage.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/video/VideoPlayer.hpp"
+#include "menus/AboutCreditsRoll.hpp"
+#include "menus/AboutMenuController.hpp"
+#include "menus/ComingSoonNotice.hpp"
+#include "menus/ContinuController.hpp"
+#include "menus/FadeMask.hpp"
 #include "menus/GameCommonController.hpp"
 #include "menus/LanguageManager.hpp"
+#include "menus/MaskRender.hpp"
 #include "menus/MenuConfirmController.hpp"
+#include "menus/MenuLangController.hpp"
 #include "menus/MenuLevelController.hpp"
 #include "menus/MenuMainController.hpp"
 #include "menus/MenuMainController2.hpp"
-#include "menus/MenuPageBase.hpp"
 #include "menus/MenuOptionsPages.hpp"
+#include "menus/MenuPageBase.hpp"
 #include "menus/MenuPlaceholderPages.hpp"
+#include "menus/MenuPuzzleController.hpp"
+#include "menus/MenuSkinController.hpp"
 #include "menus/MenuSubController.hpp"
+#include "menus/MenuSubLanguageSelect.hpp"
 #include "menus/MenuSubLevelSelect.hpp"
+#include "menus/MenuSubPuzzleGalary.hpp"
+#include "menus/MenuSubSkinGalary.hpp"
 #include "menus/MenuTitleLogo.hpp"
 #include "menus/MenuType.hpp"
 #include "menus/OverseasSwitchImage.hpp"
 #include "menus/PauseController.hpp"
-#include "puzzles/PuzzleController.hpp"
-#include "menus/ResultMenuController.hpp"
-#include "menus/ComingSoonNotice.hpp"
-#include "menus/ContinuController.hpp"
-#include "menus/MenuLangController.hpp"
-#include "menus/MenuSubLanguageSelect.hpp"
-#include "menus/MenuSubPuzzleGalary.hpp"
-#include "menus/MenuSubSkinGalary.hpp"
-#include "menus/MenuPuzzleController.hpp"
 #include "menus/PuzzleShowController.hpp"
-#include "menus/MenuSkinController.hpp"
-#include "menus/AboutMenuController.hpp"
-#include "menus/AboutCreditsRoll.hpp"
-#include "menus/FadeMask.hpp"
-#include "menus/MaskRender.hpp"
+#include "menus/ResultMenuController.hpp"
 #include "menus/UpdateMask.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/render/Material.hpp"
-#include "engine/render/SpriteRenderer.hpp"
 #include "menus/VideoController.hpp"
-#include "engine/video/VideoPlayer.hpp"
-#include "engine/ui/RawImage.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/Text.hpp"
+#include "puzzles/PuzzleController.hpp"
 #include "world/LevelPassController.hpp"
 
 using engine::TypeBuilder;
@@ -227,14 +227,17 @@ void reflectVideo(TypeBuilder<VideoController>& t) {
 }
 
 void reflectAbout(TypeBuilder<AboutMenuController>& t) {
-    t.field("isClose", &AboutMenuController::isClose).field("moveDistance", &AboutMenuController::moveDistance);
+    t.field("isClose", &AboutMenuController::isClose)
+        .field("moveDistance", &AboutMenuController::moveDistance);
 }
 
 void reflectCreditsRoll(TypeBuilder<AboutCreditsRoll>& t) {
     t.field("pixelsPerUnit", &AboutCreditsRoll::pixelsPerUnit);
 }
 
-void reflectComingSoon(TypeBuilder<ComingSoonNotice>& t) { t.field("holdSeconds", &ComingSoonNotice::holdSeconds); }
+void reflectComingSoon(TypeBuilder<ComingSoonNotice>& t) {
+    t.field("holdSeconds", &ComingSoonNotice::holdSeconds);
+}
 
 void reflectFadeMask(TypeBuilder<FadeMask>& t) {
     t.field("image", &FadeMask::image).method("Fade", &FadeMask::Fade);

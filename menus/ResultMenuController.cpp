@@ -60,7 +60,8 @@ void ResultMenuController::Awake() {
     Object* okObject = ok ? &ok->gameObject() : Object::Find("OK");
     if (auto* image = okObject ? okObject->GetComponentInChildren<engine::ui::Image>(true) : nullptr) {
         std::string error;
-        if (auto sprite = engine::assets().resource<engine::Sprite>(Const::getPlatformString("ui_b1"), &error))
+        if (auto sprite =
+                engine::assets().resource<engine::Sprite>(Const::getPlatformString("ui_b1"), &error))
             image->sprite = sprite;
         else
             engine::log::warning("result screen OK button: " + error);
@@ -100,15 +101,17 @@ void ResultMenuController::StartProgress() {
     std::shared_ptr<LevelSaveData> r = levelRecord(GameSaveData::current.currentLevelNumber);
     if (!r) return;
     currentPercent = 0;
-    percentValue = r->collectTotal > 0
-                       ? std::min(static_cast<float>(r->collected) / static_cast<float>(r->collectTotal), 1.0f)
-                       : 0.0f;
+    percentValue =
+        r->collectTotal > 0
+            ? std::min(static_cast<float>(r->collected) / static_cast<float>(r->collectTotal), 1.0f)
+            : 0.0f;
     if (percentValue >= 1 && r->starts.size() <= 3 &&
         std::find(r->starts.begin(), r->starts.end(), kCompletionStar) == r->starts.end())
         r->starts.push_back(kCompletionStar);
 
     engine::Handle<Object> self(&gameObject());
-    engine::Sequence seq = engine::tween::sequence().setUpdate(true).setLink([self] { return static_cast<bool>(self); });
+    engine::Sequence seq =
+        engine::tween::sequence().setUpdate(true).setLink([self] { return static_cast<bool>(self); });
     for (size_t i = 0; i < r->starts.size(); ++i) {
         seq.appendInterval(kStarInterval);
         seq.appendCallback([this, i] {
@@ -175,7 +178,8 @@ void ResultMenuController::confirm() {
 
 void ResultMenuController::unlockLastLevel() {
     auto& records = GameSaveData::current.levelSaveDatas;
-    while (records.size() <= static_cast<size_t>(kLastLevel)) records.push_back(std::make_shared<LevelSaveData>());
+    while (records.size() <= static_cast<size_t>(kLastLevel))
+        records.push_back(std::make_shared<LevelSaveData>());
     GameSaveData::current.level9unlocked = true;
     // Only what is missing is created: a level-9 record that already holds stars or pieces
     // (a second play of level 8) keeps them.

@@ -4,8 +4,8 @@
 
 #include "core/Const.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/input/Device.hpp"
 #include "engine/render/Sprite.hpp"
@@ -105,7 +105,8 @@ void VideoController::OnDestroy() { isVideoState = false; }
 
 void VideoController::Update() {
     InputType input = MenuInput::inst().GetInput(0);
-    const bool back = input == InputType::Up || input == InputType::button0Down || input == InputType::button2Down;
+    const bool back =
+        input == InputType::Up || input == InputType::button0Down || input == InputType::button2Down;
     if (isAnim) {
         // A back while the panel opens would otherwise be lost, and the trailer would stay up
         // with the row still waiting for it.

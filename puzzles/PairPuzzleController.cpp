@@ -6,13 +6,13 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "input/MenuInput.hpp"
 #include "puzzles/PuzzleController.hpp"
 #include "puzzles/PuzzlePanel.hpp"
-#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Handle;
 using engine::Object;

@@ -10,10 +10,10 @@
 #include "engine/input/OnScreenJoystick.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "fish/FishController.hpp"
 #include "world/BrokenFlowerController.hpp"
-#include "engine/tween/LinkedTweens.hpp"
 
 using engine::Handle;
 using engine::Object;

@@ -3,11 +3,11 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/render/ParticleSystem.hpp"
-#include "fish/BlackFishController.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/data/SceneLoader.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Image.hpp"
+#include "fish/BlackFishController.hpp"
 #include "fish/SmallFishController.hpp"
 #include "world/BeanController.hpp"
 #include "world/BrokenFlowerController.hpp"
@@ -23,9 +23,9 @@
 #include "world/Level5TriggerController.hpp"
 #include "world/Level7Part2TimerController.hpp"
 #include "world/Level8WhiteGuide.hpp"
-#include "world/LightFireController.hpp"
 #include "world/LevelPassController.hpp"
 #include "world/LevelTriggerController.hpp"
+#include "world/LightFireController.hpp"
 #include "world/OpenGateController.hpp"
 #include "world/OpenGekoGateController.hpp"
 #include "world/OpenIronGateController.hpp"
@@ -193,9 +193,13 @@ void reflectLightFire(TypeBuilder<LightFireController>& t) {
         .field("lightfireSound", &LightFireController::lightfireSound);
 }
 
-void reflectThunder(TypeBuilder<ThunderGenerator>& t) { t.field("rippleSound", &ThunderGenerator::rippleSound); }
+void reflectThunder(TypeBuilder<ThunderGenerator>& t) {
+    t.field("rippleSound", &ThunderGenerator::rippleSound);
+}
 
-void reflectWaterPush(TypeBuilder<WaterPushAreaInit>& t) { t.field("amplifier", &WaterPushAreaInit::amplifier); }
+void reflectWaterPush(TypeBuilder<WaterPushAreaInit>& t) {
+    t.field("amplifier", &WaterPushAreaInit::amplifier);
+}
 
 void reflectWhiteGuide(TypeBuilder<Level8WhiteGuide>& t) {
     t.field("smallWhiteFishes", &Level8WhiteGuide::smallWhiteFishes)
@@ -211,7 +215,8 @@ void registerWorldTypes() {
     types.addEnum<CollectType>("CollectType", {{"ctStar", ctStar}, {"ctPuzzle", ctPuzzle}});
     types.add<FlowerBase>("FlowerBase", reflectFlowerBase);
     types.add<FlowerController>("FlowerController", reflectFlowerController);
-    types.add<ColourSymbol>("ColourSymbol", [](TypeBuilder<ColourSymbol>& t) { t.field("colour", &ColourSymbol::colour); });
+    types.add<ColourSymbol>("ColourSymbol",
+                            [](TypeBuilder<ColourSymbol>& t) { t.field("colour", &ColourSymbol::colour); });
     // Every partner fish and flower carries its colour's shape, shown when the player asks for it.
     engine::addBuiltHook("world.colourSymbols", [](engine::Object& root) { ColourSymbol::attachAll(root); });
     types.add<OpenTouchController>("OpenTouchController", reflectOpenTouch);

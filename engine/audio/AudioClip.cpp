@@ -127,8 +127,9 @@ std::shared_ptr<AudioClip> AudioClip::fromPatchText(std::string_view text, std::
     if (!patch) return nullptr;
     auto clip = fromPatch(*patch, std::move(name));
     const auto& samples = clip->pcm().samples;
-    DiskCache::store("patch", text,
-                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(samples.data()), samples.size() * 2));
+    DiskCache::store(
+        "patch", text,
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(samples.data()), samples.size() * 2));
     return clip;
 }
 

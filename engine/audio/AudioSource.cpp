@@ -77,8 +77,8 @@ float AudioSource::effectsVolume() { return groups().effects; }
 bool AudioSource::isMusic() const { return gameObject().name() == "BGM"; }
 
 AudioSource::Gains AudioSource::gains(float scale) const {
-    float level = audibleVolume() * std::clamp(scale, 0.0f, 1.0f) *
-                  (isMusic() ? groups().music : groups().effects);
+    float level =
+        audibleVolume() * std::clamp(scale, 0.0f, 1.0f) * (isMusic() ? groups().music : groups().effects);
     float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
     float pan = std::clamp(panStereo, -1.0f, 1.0f);
     const AudioListener* listener = AudioListener::current();

@@ -44,8 +44,8 @@ public:
     }
     Handle(const T& target) : Handle(&target) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& other) : Handle(static_cast<const T*>(other.get())) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& other)
+        : Handle(static_cast<const T*>(other.get())) {}
 
     /// The target, or null once it has been destroyed.
     T* get() const {

@@ -24,9 +24,12 @@ State& state() {
 
 const char* prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Log: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Log:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }

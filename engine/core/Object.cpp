@@ -102,7 +102,9 @@ float Transform::rotation() const {
     return r;
 }
 
-void Transform::setRotation(float degrees) { setLocalRotation(parent_ ? degrees - parent_->rotation() : degrees); }
+void Transform::setRotation(float degrees) {
+    setLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
+}
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
@@ -223,7 +225,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         if (parent_) {
             Vec3 ps = parent_->lossyScale();
             auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
-            localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+            localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                           safeDiv(worldScale.z, ps.z)};
             localRotation_ = worldRot - parent_->rotation();
             Vec2 local = parent_->inverseTransformPoint(worldPos.xy());
             localPosition_ = {local, worldPos.z - parent_->position().z};
@@ -234,8 +237,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     changed();
-    bool parentActive = parent_ ? parent_->object_.activeInHierarchy()
-                                : (object_.scene() && object_.scene()->activated());
+    bool parentActive =
+        parent_ ? parent_->object_.activeInHierarchy() : (object_.scene() && object_.scene()->activated());
     object_.updateActiveInHierarchy(parentActive, true);
 }
 
@@ -265,7 +268,8 @@ bool Component::CompareTag(std::string_view tag) const { return object_->Compare
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!object_ || !object_->activeInHierarchy()) {
-        log::warning("StartCoroutine on inactive object '" + (object_ ? object_->name() : std::string("?")) + "'");
+        log::warning("StartCoroutine on inactive object '" + (object_ ? object_->name() : std::string("?")) +
+                     "'");
         return {};
     }
     return routines::start(this, std::move(routine));
@@ -343,8 +347,8 @@ Component& Object::addComponent(std::unique_ptr<Component> component) {
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    bool parentActive = transform_.parent_ ? transform_.parent_->object_.activeInHierarchy_
-                                           : (scene_ && scene_->activated());
+    bool parentActive =
+        transform_.parent_ ? transform_.parent_->object_.activeInHierarchy_ : (scene_ && scene_->activated());
     updateActiveInHierarchy(parentActive, true);
 }
 

@@ -35,11 +35,20 @@ public:
 
     /// Local values relative to the parent: position in world units, rotation in degrees about z.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; changed(); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        changed();
+    }
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; changed(); }
+    void setLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; changed(); }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        changed();
+    }
 
     /// World position; z is the parent's z plus the local z.
     Vec3 position() const;
@@ -114,10 +123,14 @@ public:
     /// Its own flag and every ancestor object active.
     bool isActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     bool CompareTag(std::string_view tag) const;
 
     /// Starts a routine owned by this component; it runs at once up to its first wait.
@@ -187,14 +200,20 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
-    template <class T, class... Args> T& AddComponent(Args&&... args);
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
     /// Adds an already built component (the data loader's path).
     Component& addComponent(std::unique_ptr<Component> component);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     /// Calls a data-callable method by name on every component that has it; false if none did.
@@ -239,8 +258,10 @@ private:
 };
 
 /// Every live component of type T in loaded scenes; inactive ones only when asked.
-template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false);
-template <class T> T* findObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> findObjectsOfType(bool includeInactive = false);
+template <class T>
+T* findObjectOfType(bool includeInactive = false);
 
 namespace detail {
 void forEachComponent(bool includeInactive, const std::function<void(Component&)>& fn);
@@ -319,12 +340,20 @@ T* Object::GetComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return object_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return object_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInParent() const {
+    return object_->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return object_->GetComponentsInChildren<T>(includeInactive);
 }
 

@@ -51,13 +51,20 @@ bool resume(Routine::Handle h, const std::string& where) {
 
 bool ready(Routine::promise_type& p, bool endOfFrame) {
     switch (p.kind) {
-        case WaitKind::None: return !endOfFrame;
-        case WaitKind::NextFrame: return !endOfFrame && Time::frameCount > p.frame;
-        case WaitKind::EndOfFrame: return endOfFrame;
-        case WaitKind::Scaled: return !endOfFrame && Time::time >= p.until;
-        case WaitKind::Realtime: return !endOfFrame && Time::realtimeSinceStartup >= p.until;
-        case WaitKind::Until: return !endOfFrame && (!p.predicate || p.predicate());
-        case WaitKind::Child: return false;
+        case WaitKind::None:
+            return !endOfFrame;
+        case WaitKind::NextFrame:
+            return !endOfFrame && Time::frameCount > p.frame;
+        case WaitKind::EndOfFrame:
+            return endOfFrame;
+        case WaitKind::Scaled:
+            return !endOfFrame && Time::time >= p.until;
+        case WaitKind::Realtime:
+            return !endOfFrame && Time::realtimeSinceStartup >= p.until;
+        case WaitKind::Until:
+            return !endOfFrame && (!p.predicate || p.predicate());
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -131,9 +138,14 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     p.frame = Time::frameCount;
     p.predicate = predicate;
     switch (kind) {
-        case WaitKind::Scaled: p.until = absolute ? amount : Time::time + amount; break;
-        case WaitKind::Realtime: p.until = Time::realtimeSinceStartup + amount; break;
-        default: break;
+        case WaitKind::Scaled:
+            p.until = absolute ? amount : Time::time + amount;
+            break;
+        case WaitKind::Realtime:
+            p.until = Time::realtimeSinceStartup + amount;
+            break;
+        default:
+            break;
     }
 }
 

@@ -28,7 +28,9 @@ public:
         std::coroutine_handle<promise_type> child;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -112,7 +114,8 @@ private:
 
 namespace routines {
 /// Starts a routine for owner (null: owned by nobody, runs until it ends).
-RoutineHandle start(Component* owner, Routine routine, bool survivesDeactivation = false, std::string name = {});
+RoutineHandle start(Component* owner, Routine routine, bool survivesDeactivation = false,
+                    std::string name = {});
 void stop(const RoutineHandle& h);
 void stopOwnedBy(const Component* owner, bool includingSurvivors);
 void stopNamed(const Component* owner, const std::string& name);

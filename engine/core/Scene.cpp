@@ -13,7 +13,7 @@ int gNextHandle = 1;
 
 struct Manager {
     std::vector<std::unique_ptr<Scene>> scenes;  // load order
-    std::unique_ptr<Scene> keep;                  // objects kept across scene changes
+    std::unique_ptr<Scene> keep;                 // objects kept across scene changes
     Scene* active = nullptr;
     SceneManager::Loader loader;
     std::function<bool(const std::string&)> exists;
@@ -58,7 +58,8 @@ Object* Scene::addObject(std::unique_ptr<Object> object) {
 }
 
 std::unique_ptr<Object> Scene::release(Object* object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == object; });
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == object; });
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<Object> out = std::move(*it);
     objects_.erase(it);

@@ -36,7 +36,9 @@ State& state() {
     return s;
 }
 
-bool alive(const Entry& e) { return e.component && detail::resolveEntity(e.slot, e.generation) == e.component; }
+bool alive(const Entry& e) {
+    return e.component && detail::resolveEntity(e.slot, e.generation) == e.component;
+}
 
 // A copy of the live entries, so hooks may add and remove components while we walk.
 std::vector<Entry> snapshot() {
@@ -121,7 +123,8 @@ void World::processDestroys() {
     // Destroying may schedule more (OnDestroy hooks); take what is due now.
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
-    for (const PendingDestroy& d : list) (d.dueTime < 0 || d.dueTime <= Time::time ? due : later).push_back(d);
+    for (const PendingDestroy& d : list)
+        (d.dueTime < 0 || d.dueTime <= Time::time ? due : later).push_back(d);
     list = std::move(later);
     for (const PendingDestroy& d : due) {
         Entity* e = detail::resolveEntity(d.slot, d.generation);

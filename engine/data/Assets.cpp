@@ -23,7 +23,8 @@ bool Assets::locate(const std::string& explicitDir, const std::filesystem::path&
         candidates.emplace_back(explicitDir);
     } else {
         if (const char* env = std::getenv("RIVERBLOOM_ASSETS"); env && *env) candidates.emplace_back(env);
-        if (!executable.empty()) candidates.push_back(executable.parent_path() / ".." / "share" / "riverbloom" / "assets");
+        if (!executable.empty())
+            candidates.push_back(executable.parent_path() / ".." / "share" / "riverbloom" / "assets");
         candidates.emplace_back(RB_SOURCE_ASSETS);
     }
     for (const fs::path& c : candidates) {

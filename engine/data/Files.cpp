@@ -84,8 +84,8 @@ bool writeAtomic(const std::filesystem::path& path, std::span<const uint8_t> byt
 }
 
 bool writeAtomic(const std::filesystem::path& path, std::string_view text, std::string* error) {
-    return writeAtomic(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                       error);
+    return writeAtomic(
+        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
 
 }  // namespace engine::files
@@ -104,7 +104,8 @@ PathState& paths() {
 }
 
 std::filesystem::path xdg(const char* var, const char* fallback) {
-    if (const char* v = std::getenv(var); v && *v && v[0] == '/') return std::filesystem::path(v) / "riverbloom";
+    if (const char* v = std::getenv(var); v && *v && v[0] == '/')
+        return std::filesystem::path(v) / "riverbloom";
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home && *home ? home : ".") / fallback / "riverbloom";
 }

@@ -16,7 +16,8 @@ std::optional<std::vector<uint8_t>> readAll(const std::filesystem::path& path, s
 std::optional<std::string> readText(const std::filesystem::path& path, std::string* error = nullptr);
 /// Writes to a temporary file beside the target, flushes it to disk and renames it
 /// over the target, so a crash leaves the old file or the new one, never a torn one.
-bool writeAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
+bool writeAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                 std::string* error = nullptr);
 bool writeAtomic(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
 }  // namespace engine::files

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -12,9 +12,12 @@
 
 namespace engine {
 
-void LoadContext::error(const std::string& jsonPath, const std::string& message) { errorIn(file, jsonPath, message); }
+void LoadContext::error(const std::string& jsonPath, const std::string& message) {
+    errorIn(file, jsonPath, message);
+}
 
-void LoadContext::errorIn(const std::string& inFile, const std::string& jsonPath, const std::string& message) {
+void LoadContext::errorIn(const std::string& inFile, const std::string& jsonPath,
+                          const std::string& message) {
     errors.push_back(inFile + ": " + (jsonPath.empty() ? "/" : clipPath(jsonPath)) + ": " + message);
 }
 
@@ -168,7 +171,8 @@ void readComponentRef(std::function<void(Component*)> assign, std::type_index wa
     const TypeInfo* named = nullptr;
     if (!typeName.empty()) {
         named = types().find(typeName);
-        if (!named || !named->isComponent) return ctx.error(path, "unknown component type '" + typeName + "'");
+        if (!named || !named->isComponent)
+            return ctx.error(path, "unknown component type '" + typeName + "'");
     }
     const TypeInfo* wantedInfo = types().find(wanted);
     auto resolver = ctx.resolver;
@@ -186,12 +190,14 @@ void readComponentRef(std::function<void(Component*)> assign, std::type_index wa
     });
 }
 
-void readStruct(void* object, const TypeInfo& info, const json& v, LoadContext& ctx, const std::string& path) {
+void readStruct(void* object, const TypeInfo& info, const json& v, LoadContext& ctx,
+                const std::string& path) {
     if (!v.is_object()) return ctx.error(path, "expected an object for " + info.name);
     for (const auto& [key, value] : v.items()) {
         const FieldInfo* f = info.findField(key);
         if (!f) {
-            ctx.error(path + "/" + pointerSegment(key), "unknown field '" + clipForMessage(key) + "' of " + info.name);
+            ctx.error(path + "/" + pointerSegment(key),
+                      "unknown field '" + clipForMessage(key) + "' of " + info.name);
             continue;
         }
         f->read(object, value, ctx, path + "/" + key);
@@ -211,7 +217,8 @@ void readMethodCall(MethodCall& out, const json& v, LoadContext& ctx, const std:
     for (const auto& [key, value] : v.items())
         if (key != "target" && key != "method" && key != "arg")
             ctx.error(path + "/" + key, "unknown key '" + key + "' of a method call");
-    if (!v.contains("target") || !v["target"].is_string() || !v.contains("method") || !v["method"].is_string())
+    if (!v.contains("target") || !v["target"].is_string() || !v.contains("method") ||
+        !v["method"].is_string())
         return ctx.error(path, "a method call needs \"target\" and \"method\" strings");
     std::string target = v["target"].get<std::string>();
     std::string method = v["method"].get<std::string>();
@@ -224,7 +231,9 @@ void readMethodCall(MethodCall& out, const json& v, LoadContext& ctx, const std:
     if (!info || !info->isComponent)
         return ctx.error(path + "/target", "unknown component type '" + target.substr(colon + 1) + "'");
     const MethodInfo* m = info->findMethod(method);
-    if (!m) return ctx.error(path + "/method", "unknown method '" + clipForMessage(method) + "' of " + info->name);
+    if (!m)
+        return ctx.error(path + "/method",
+                         "unknown method '" + clipForMessage(method) + "' of " + info->name);
     if (m->argKind.empty() && !arg.is_null())
         return ctx.error(path + "/arg", "method '" + method + "' takes no argument");
     if (m->argKind == "int") {
@@ -237,8 +246,8 @@ void readMethodCall(MethodCall& out, const json& v, LoadContext& ctx, const std:
     }
     if (m->argKind == "bool" && !arg.is_boolean()) return ctx.error(path + "/arg", "expected true or false");
     if (m->argKind == "string" && !arg.is_string()) return ctx.error(path + "/arg", "expected a string");
-    readComponentRef([&out](Component* c) { out.target = Handle<Component>(c); }, std::type_index(typeid(Component)),
-                     json(target), ctx, path + "/target");
+    readComponentRef([&out](Component* c) { out.target = Handle<Component>(c); },
+                     std::type_index(typeid(Component)), json(target), ctx, path + "/target");
 }
 
 namespace {
@@ -254,7 +263,8 @@ bool readValue(bool& out, const json& v, LoadContext& ctx, const std::string& pa
     return true;
 }
 
-bool readInteger(int64_t& out, int64_t lo, int64_t hi, const json& v, LoadContext& ctx, const std::string& path) {
+bool readInteger(int64_t& out, int64_t lo, int64_t hi, const json& v, LoadContext& ctx,
+                 const std::string& path) {
     auto range = [&] {
         ctx.error(path, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
         return false;
@@ -468,7 +478,8 @@ bool argBool(const json& arg) { return arg.is_boolean() && arg.get<bool>(); }
 int64_t argInteger(const json& arg) {
     if (arg.is_number_integer()) return std::clamp<int64_t>(arg.get<int64_t>(), INT32_MIN, INT32_MAX);
     if (arg.is_number_unsigned()) return INT32_MAX;
-    if (arg.is_number_float()) return static_cast<int64_t>(std::clamp(arg.get<double>(), -2147483648.0, 2147483647.0));
+    if (arg.is_number_float())
+        return static_cast<int64_t>(std::clamp(arg.get<double>(), -2147483648.0, 2147483647.0));
     return 0;
 }
 double argReal(const json& arg) {

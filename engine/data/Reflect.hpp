@@ -8,10 +8,10 @@
 //   }
 //   engine::types().add<Spinner>("Spinner", reflect);
 
-#include <functional>
-#include <map>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -78,7 +78,8 @@ struct TypeInfo {
     const MethodInfo* findMethod(const std::string& n) const;
 };
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class TypeRegistry {
 public:
@@ -131,12 +132,24 @@ struct MethodCall {
 
 namespace reflect_detail {
 
-template <class T> struct IsHandle : std::false_type {};
-template <class T> struct IsHandle<Handle<T>> : std::true_type { using type = T; };
-template <class T> struct IsShared : std::false_type {};
-template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type { using type = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using type = T; };
+template <class T>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {
+    using type = T;
+};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {
+    using type = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using type = T;
+};
 
 void readObjectRef(Handle<Object>& out, const json& v, LoadContext& ctx, const std::string& path);
 void readComponentRef(std::function<void(Component*)> assign, std::type_index wanted, const json& v,
@@ -149,7 +162,8 @@ bool readColor(Color& out, const json& v);
 // The readers behind readField: the JSON library stays in Reflect.cpp.
 bool readValue(bool& out, const json& v, LoadContext& ctx, const std::string& path);
 /// A whole number between lo and hi (as data may also write 3.0).
-bool readInteger(int64_t& out, int64_t lo, int64_t hi, const json& v, LoadContext& ctx, const std::string& path);
+bool readInteger(int64_t& out, int64_t lo, int64_t hi, const json& v, LoadContext& ctx,
+                 const std::string& path);
 bool readUnsigned(uint64_t& out, uint64_t hi, const json& v, LoadContext& ctx, const std::string& path);
 /// A finite number no larger in size than `limit`.
 bool readReal(double& out, double limit, const json& v, LoadContext& ctx, const std::string& path);
@@ -195,8 +209,9 @@ void readField(T& out, const json& v, LoadContext& ctx, const std::string& path)
         double value = 0;
         if (readReal(value, static_cast<double>(std::numeric_limits<T>::max()), v, ctx, path))
             out = static_cast<T>(value);
-    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-                         std::is_same_v<T, Color> || std::is_same_v<T, Rect> || std::is_same_v<T, JsonValue>) {
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> ||
+                         std::is_same_v<T, Vec3> || std::is_same_v<T, Color> || std::is_same_v<T, Rect> ||
+                         std::is_same_v<T, JsonValue>) {
         readValue(out, v, ctx, path);
     } else if constexpr (std::is_same_v<T, MethodCall>) {
         readMethodCall(out, v, ctx, path);
@@ -236,17 +251,27 @@ void readField(T& out, const json& v, LoadContext& ctx, const std::string& path)
     }
 }
 
-template <class T> std::string fieldKind() {
+template <class T>
+std::string fieldKind() {
     using namespace reflect_detail;
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_enum_v<T>) return "enum";
-    else if constexpr (std::is_integral_v<T>) return "int";
-    else if constexpr (std::is_floating_point_v<T>) return "float";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (IsHandle<T>::value) return "reference";
-    else if constexpr (IsShared<T>::value) return "asset";
-    else if constexpr (IsVector<T>::value) return "array";
-    else return "value";
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_enum_v<T>)
+        return "enum";
+    else if constexpr (std::is_integral_v<T>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<T>)
+        return "float";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (IsHandle<T>::value)
+        return "reference";
+    else if constexpr (IsShared<T>::value)
+        return "asset";
+    else if constexpr (IsVector<T>::value)
+        return "array";
+    else
+        return "value";
 }
 
 template <class T>
@@ -255,30 +280,28 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class C, class F>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(const std::string& name, F C::*member) {
-        info_.fields.push_back({name, fieldKind<F>(),
-                                [member](void* object, const json& v, LoadContext& ctx, const std::string& path) {
-                                    readField(static_cast<T*>(object)->*member, v, ctx, path);
-                                }});
+    requires std::is_base_of_v<C, T> TypeBuilder& field(const std::string& name, F C::*member) {
+        info_.fields.push_back(
+            {name, fieldKind<F>(),
+             [member](void* object, const json& v, LoadContext& ctx, const std::string& path) {
+                 readField(static_cast<T*>(object)->*member, v, ctx, path);
+             }});
         return *this;
     }
 
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(const std::string& name, void (C::*fn)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const std::string& name, void (C::*fn)()) {
         info_.methods.push_back({name, "", [fn](void* o, const json&) { (static_cast<T*>(o)->*fn)(); }});
         return *this;
     }
     template <class C, class A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(const std::string& name, void (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const std::string& name, void (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        std::string kind = std::is_same_v<Arg, bool>             ? "bool"
-                           : std::is_integral_v<Arg>             ? "int"
-                           : std::is_floating_point_v<Arg>       ? "float"
-                           : std::is_same_v<Arg, std::string>    ? "string"
-                                                                 : "value";
+        std::string kind = std::is_same_v<Arg, bool>          ? "bool"
+                           : std::is_integral_v<Arg>          ? "int"
+                           : std::is_floating_point_v<Arg>    ? "float"
+                           : std::is_same_v<Arg, std::string> ? "string"
+                                                              : "value";
         info_.methods.push_back({name, kind, [fn](void* o, const json& arg) {
                                      using namespace reflect_detail;
                                      Arg value{};
@@ -292,7 +315,8 @@ public:
                                          else if constexpr (std::is_same_v<Arg, std::string>)
                                              value = argString(arg);
                                          else
-                                             static_assert(sizeof(Arg) == 0, "method argument not supported by data");
+                                             static_assert(sizeof(Arg) == 0,
+                                                           "method argument not supported by data");
                                      }
                                      (static_cast<T*>(o)->*fn)(value);
                                  }});
@@ -301,8 +325,7 @@ public:
 
     /// Inherits the fields and methods registered for a base type.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& base() {
+    requires std::is_base_of_v<B, T> TypeBuilder& base() {
         info_.base = types().find(std::type_index(typeid(B)));
         return *this;
     }
@@ -318,7 +341,8 @@ private:
 
 template <class T>
 TypeInfo& TypeRegistry::add(const std::string& name, void (*reflect)(TypeBuilder<T>&)) {
-    static_assert(std::is_base_of_v<Component, T>, "add<T> is for components; use addStruct for plain records");
+    static_assert(std::is_base_of_v<Component, T>,
+                  "add<T> is for components; use addStruct for plain records");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = std::type_index(typeid(T));

@@ -19,8 +19,8 @@ struct SourceRef {
     std::string file;
 };
 
-const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "transform", "rect",
-                                           "components", "children", "prefab", "overrides"};
+const std::set<std::string> kObjectKeys = {"name", "tag",        "layer",    "active", "transform",
+                                           "rect", "components", "children", "prefab", "overrides"};
 const std::set<std::string> kTransformKeys = {"position", "rotation", "scale"};
 const std::set<std::string> kOverrideKeys = {"path", "type", "index", "fields", "active"};
 
@@ -50,7 +50,9 @@ constexpr int kMaxObjectDepth = 64;
 void Builder::applyTransform(Object& o, const json& t, const std::string& path) {
     if (!t.is_object()) return ctx_.error(path, "expected an object");
     for (const auto& [key, v] : t.items())
-        if (!kTransformKeys.count(key)) ctx_.error(path + "/" + pointerSegment(key), "unknown transform key '" + clipForMessage(key) + "'");
+        if (!kTransformKeys.count(key))
+            ctx_.error(path + "/" + pointerSegment(key),
+                       "unknown transform key '" + clipForMessage(key) + "'");
     Transform& tr = o.transform();
     if (t.contains("position")) {
         Vec3 p = tr.localPosition();
@@ -86,7 +88,8 @@ void Builder::applyFields(Component& c, const TypeInfo& info, const json& entry,
         if (skip.count(key)) continue;
         const FieldInfo* f = info.findField(key);
         if (!f) {
-            ctx_.error(path + "/" + pointerSegment(key), "unknown field '" + clipForMessage(key) + "' of " + info.name);
+            ctx_.error(path + "/" + pointerSegment(key),
+                       "unknown field '" + clipForMessage(key) + "' of " + info.name);
             continue;
         }
         f->read(self, value, ctx_, path + "/" + key);
@@ -94,7 +97,8 @@ void Builder::applyFields(Component& c, const TypeInfo& info, const json& entry,
     ctx_.resolver = saved;
 }
 
-void Builder::applyComponents(Object& o, const json& list, const std::string& path, const Resolver& resolver) {
+void Builder::applyComponents(Object& o, const json& list, const std::string& path,
+                              const Resolver& resolver) {
     if (!list.is_array()) return ctx_.error(path, "expected an array of components");
     for (size_t i = 0; i < list.size(); ++i) {
         const json& entry = list[i];
@@ -134,7 +138,8 @@ void Builder::applyComponents(Object& o, const json& list, const std::string& pa
     }
 }
 
-void Builder::applyOverrides(Object& root, const json& list, const std::string& path, const Resolver& resolver) {
+void Builder::applyOverrides(Object& root, const json& list, const std::string& path,
+                             const Resolver& resolver) {
     if (!list.is_array()) return ctx_.error(path, "expected an array of overrides");
     for (size_t i = 0; i < list.size(); ++i) {
         const json& o = list[i];
@@ -145,7 +150,8 @@ void Builder::applyOverrides(Object& root, const json& list, const std::string& 
         }
         for (const auto& [key, v] : o.items())
             if (!kOverrideKeys.count(key))
-                ctx_.error(p + "/" + pointerSegment(key), "unknown override key '" + clipForMessage(key) + "'");
+                ctx_.error(p + "/" + pointerSegment(key),
+                           "unknown override key '" + clipForMessage(key) + "'");
         std::string sub;
         if (o.contains("path")) {
             if (!o["path"].is_string()) {
@@ -180,7 +186,8 @@ void Builder::applyOverrides(Object& root, const json& list, const std::string& 
             continue;
         }
         int64_t index = 0;
-        if (o.contains("index") && !reflect_detail::readInteger(index, 0, 1 << 20, o["index"], ctx_, p + "/index"))
+        if (o.contains("index") &&
+            !reflect_detail::readInteger(index, 0, 1 << 20, o["index"], ctx_, p + "/index"))
             continue;
         Component* found = nullptr;
         for (const auto& c : target->components())
@@ -201,8 +208,8 @@ void Builder::applyOverrides(Object& root, const json& list, const std::string& 
     }
 }
 
-Object* Builder::build(const std::shared_ptr<const json>& doc, const json::json_pointer& ptr, Transform* parent,
-                       const Resolver& resolver) {
+Object* Builder::build(const std::shared_ptr<const json>& doc, const json::json_pointer& ptr,
+                       Transform* parent, const Resolver& resolver) {
     const json& node = doc->at(ptr);
     std::string path = ptr.to_string();
     if (objectDepth_ >= kMaxObjectDepth) {
@@ -340,8 +347,8 @@ void discard(Scene& staging) {
 }
 
 // Builds one object tree into a staging scene; null (and a log line) on any error.
-Object* buildStaged(const std::shared_ptr<const json>& doc, const json::json_pointer& ptr, const std::string& file,
-                    Scene& staging, std::vector<std::string>* errorsOut = nullptr,
+Object* buildStaged(const std::shared_ptr<const json>& doc, const json::json_pointer& ptr,
+                    const std::string& file, Scene& staging, std::vector<std::string>* errorsOut = nullptr,
                     std::vector<LoadContext::NamedAsset>* assetsOut = nullptr) {
     LoadContext ctx;
     ctx.file = file;
@@ -366,7 +373,8 @@ Object* buildStaged(const std::shared_ptr<const json>& doc, const json::json_poi
         return nullptr;
     }
     if (!ctx.ok() || !root) {
-        log::error("Cannot instantiate: " + (ctx.errors.empty() ? std::string("empty prefab") : joinErrors(ctx.errors)));
+        log::error("Cannot instantiate: " +
+                   (ctx.errors.empty() ? std::string("empty prefab") : joinErrors(ctx.errors)));
         discard(staging);
         return nullptr;
     }
@@ -525,11 +533,12 @@ Object* instantiate(const Object& original, Transform* parent, std::optional<Vec
 void installDataLayer() {
     // What an unloaded scene alone used (its sprites above all) is freed with it.
     SceneManager::onScenesUnloaded = [] { assets().releaseUnused(); };
-    SceneManager::setLoader([](const std::string& name, std::string& error) { return loadSceneFile(name, error); },
-                            [](const std::string& name) {
-                                return name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
-                                       assets().exists("scenes/" + name + ".json");
-                            });
+    SceneManager::setLoader(
+        [](const std::string& name, std::string& error) { return loadSceneFile(name, error); },
+        [](const std::string& name) {
+            return name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+                   assets().exists("scenes/" + name + ".json");
+        });
     assets().addLoader<Prefab>(
         [](const std::string& path, std::string& error) -> std::shared_ptr<Prefab> {
             std::string readError;
@@ -546,7 +555,8 @@ void installDataLayer() {
             }
             for (const auto& [key, v] : doc.items())
                 if (key != "object" && key != "comment") {
-                    error = path + ": /" + pointerSegment(key) + ": unknown prefab key '" + clipForMessage(key) + "'";
+                    error = path + ": /" + pointerSegment(key) + ": unknown prefab key '" +
+                            clipForMessage(key) + "'";
                     return nullptr;
                 }
             auto p = std::make_shared<Prefab>();

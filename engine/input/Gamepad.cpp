@@ -87,7 +87,8 @@ ActionDef* findDef(ActionMap& map, std::string_view name) {
 
 Binding bindingOf(const ActionDef* d, bool negative) {
     if (!d) return {};
-    return negative ? Binding{d->negativeKeys, d->negativeButtons} : Binding{d->positiveKeys, d->positiveButtons};
+    return negative ? Binding{d->negativeKeys, d->negativeButtons}
+                    : Binding{d->positiveKeys, d->positiveButtons};
 }
 
 int buttonIndex(const Json& v, const std::string& path) {
@@ -309,7 +310,9 @@ bool isAxisAction(std::string_view action) {
     return d && d->isAxis;
 }
 
-Binding binding(std::string_view action, bool negative) { return bindingOf(findDef(actionMap(), action), negative); }
+Binding binding(std::string_view action, bool negative) {
+    return bindingOf(findDef(actionMap(), action), negative);
+}
 
 Binding defaultBinding(std::string_view action, bool negative) {
     return bindingOf(findDef(defaultMap(), action), negative);

@@ -51,7 +51,9 @@ inline void expectObject(const Json& v, const std::string& path,
     for (const auto& [key, value] : v.items()) {
         bool known = false;
         for (auto a : allowed) known = known || a == key;
-        if (!known) throw JsonError(childPath(path, pointerSegment(key)), "unknown key \"" + clipForMessage(key) + "\"");
+        if (!known)
+            throw JsonError(childPath(path, pointerSegment(key)),
+                            "unknown key \"" + clipForMessage(key) + "\"");
     }
 }
 

@@ -472,7 +472,8 @@ std::vector<Vertex> Renderer::clipTriangle(const Vertex& a, const Vertex& b, con
     // Sutherland-Hodgman against the four edges, then a fan of triangles.
     std::vector<Vertex> poly{a, b, c}, next;
     auto lerp = [](const Vertex& p, const Vertex& q, float t) {
-        return Vertex{Vec2::lerp(p.position, q.position, t), Color::lerp(p.color, q.color, t), Vec2::lerp(p.uv, q.uv, t)};
+        return Vertex{Vec2::lerp(p.position, q.position, t), Color::lerp(p.color, q.color, t),
+                      Vec2::lerp(p.uv, q.uv, t)};
     };
     auto clip = [&](auto dist) {
         next.clear();

@@ -132,7 +132,8 @@ public:
     /// False for offscreen frames nobody will see: headless runs with screenshots draw only
     /// the frames they save (the frame loop still runs every frame).
     bool frameWanted() const {
-        return !(config_.backend == RenderBackend::Software && shotEvery_ > 1 && (frameIndex_ + 1) % shotEvery_ != 0);
+        return !(config_.backend == RenderBackend::Software && shotEvery_ > 1 &&
+                 (frameIndex_ + 1) % shotEvery_ != 0);
     }
 
     /// Frame size in pixels (1280×720 headless; the letterboxed drawable area in a window).

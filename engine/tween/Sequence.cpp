@@ -43,9 +43,15 @@ void TweenManager::addTween(const TweenRef& seqRef, const TweenRef& childRef, Pl
     }
     const double span = child->span();
     switch (place) {
-        case Place::Append: at = seq->duration; break;
-        case Place::Join: at = seq->lastInsertAt; break;
-        case Place::Insert: at = std::max(0.0, at); break;
+        case Place::Append:
+            at = seq->duration;
+            break;
+        case Place::Join:
+            at = seq->lastInsertAt;
+            break;
+        case Place::Insert:
+            at = std::max(0.0, at);
+            break;
         case Place::Prepend:
             for (auto& item : seq->items) item.at += span;
             seq->duration += span;

@@ -1,9 +1,8 @@
 #include "engine/ui/Register.hpp"
 
-#include "engine/data/SceneLoader.hpp"
-
 #include "engine/data/Assets.hpp"
 #include "engine/data/Reflect.hpp"
+#include "engine/data/SceneLoader.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"

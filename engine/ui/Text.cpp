@@ -109,10 +109,12 @@ const TextLayout& Text::layout() {
     if (gSizeScale != 1 && fontSize > 0) {
         // Larger where it fits: a box that cannot take the larger size keeps the largest one it can.
         TextSettings grown = settings;
-        for (int size = static_cast<int>(std::lround(float(fontSize) * gSizeScale)); size > fontSize; --size) {
+        for (int size = static_cast<int>(std::lround(float(fontSize) * gSizeScale)); size > fontSize;
+             --size) {
             grown.fontSize = size;
             TextLayout l = layoutText(text, f, grown, r);
-            bool fits = l.preferredSize.y <= r.height + 0.5f && (grown.wrap || l.preferredSize.x <= r.width + 0.5f);
+            bool fits =
+                l.preferredSize.y <= r.height + 0.5f && (grown.wrap || l.preferredSize.x <= r.width + 0.5f);
             if (fits || r.width <= 0 || r.height <= 0) {
                 layout_ = std::move(l);
                 break;

@@ -183,7 +183,9 @@ bool pointerEvent(int id, Vec2 framePoint, PointerPhase phase) {
 }
 
 bool handleEvent(const SDL_Event& e) {
-    auto fromWindow = [](int x, int y) { return windowToFrame({static_cast<float>(x), static_cast<float>(y)}); };
+    auto fromWindow = [](int x, int y) {
+        return windowToFrame({static_cast<float>(x), static_cast<float>(y)});
+    };
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

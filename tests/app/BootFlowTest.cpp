@@ -10,8 +10,8 @@
 #include "app/App.hpp"
 #include "core/Const.hpp"
 #include "core/Director.hpp"
-#include "core/SceneFallback.hpp"
 #include "core/MusicCrossfade.hpp"
+#include "core/SceneFallback.hpp"
 #include "core/SplashController.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
@@ -143,7 +143,8 @@ TEST_F(BootFlow, TheTitleLeavesOnATapOrAClick) {
          }},
         {"tap",
          [](bool down) {
-             engine::input::inject::touch(0, {960, 400}, down ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
+             engine::input::inject::touch(0, {960, 400},
+                                          down ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
          }},
     };
     for (const Case& c : cases) {
@@ -194,7 +195,8 @@ TEST_F(BootFlow, ASceneChangeClosesEveryOpenSlowMoment) {
     ASSERT_GE(until("level1_part2", 150), 0);
     EXPECT_EQ(Const::slowCount, 0);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
-    EXPECT_NEAR(engine::Time::fixedDeltaTime, 1.0f / 60, 1e-7) << "the physics step comes back with the time scale";
+    EXPECT_NEAR(engine::Time::fixedDeltaTime, 1.0f / 60, 1e-7)
+        << "the physics step comes back with the time scale";
     // The next moment of the new scene opens and closes normally.
     Const::slowDown(0.1f, 0.5f);
     Const::speedUp(0.1f, 1);
@@ -275,7 +277,8 @@ void refuseScene(const std::string& refused) {
     engine::SceneManager::setLoader(
         [refused](const std::string& name, std::string& error) -> std::unique_ptr<engine::Scene> {
             if (name == refused) {
-                error = "scenes/" + name + ".json: /objects/0/components/0/speed: the number 1e+300 is out of range";
+                error = "scenes/" + name +
+                        ".json: /objects/0/components/0/speed: the number 1e+300 is out of range";
                 return nullptr;
             }
             return engine::loadSceneFile(name, error);
@@ -289,7 +292,8 @@ TEST_F(BootFlow, RefusedAndMissingScenesGoBackToTheTitleWithTheReason) {
         const char* logged;
     };
     const Case cases[] = {
-        {"level1_part1", "Scene 'level1_part1' cannot be shown (scenes/level1_part1.json: /objects/0/components/0/speed"},
+        {"level1_part1",
+         "Scene 'level1_part1' cannot be shown (scenes/level1_part1.json: /objects/0/components/0/speed"},
         {"level77", "'level77' is not in this build; back to the title"},
     };
     for (const Case& c : cases) {
@@ -317,7 +321,8 @@ TEST_F(BootFlow, ABrokenTitleSceneAtBootEndsWithAClearMessageAndStatusTwo) {
     SceneFallback::uninstall();
     EXPECT_TRUE(engine::Engine::quitRequested()) << "no black screen waiting forever";
     EXPECT_EQ(engine::Engine::exitCode(), SceneFallback::kNothingToShow);
-    EXPECT_TRUE(logs.contains("The game cannot go on: scene 'LogoScene' cannot be shown (scenes/LogoScene.json: /objects/0"));
+    EXPECT_TRUE(logs.contains(
+        "The game cannot go on: scene 'LogoScene' cannot be shown (scenes/LogoScene.json: /objects/0"));
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 // timeline; the test watches which part of the menu has the focus frame by frame.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "ScriptedRun.hpp"

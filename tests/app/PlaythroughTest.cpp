@@ -2,21 +2,21 @@
 // ships to the end of the content, and the save file holds each level's full result.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "ScriptedRun.hpp"
 #include "app/App.hpp"
+#include "core/Const.hpp"
 #include "core/SaveFormat.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
-#include "engine/data/Files.hpp"
-#include "core/Const.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/data/Files.hpp"
 #include "menus/LevelScenes.hpp"
 #include "menus/ResultMenuController.hpp"
 #include "world/LevelPassController.hpp"
@@ -43,7 +43,8 @@ TEST(Playthrough, TheAutopilotFinishesEveryShippedLevelTakingEverything) {
     app_test::freshSession();
     const int levels = shippedLevels();
     ASSERT_GE(levels, 1);
-    const std::string missing = levels < static_cast<int>(kLevelSceneNames.size()) ? kLevelSceneNames[levels] : "";
+    const std::string missing =
+        levels < static_cast<int>(kLevelSceneNames.size()) ? kLevelSceneNames[levels] : "";
     app::Options o;
     o.scene = "level1_part1";
     o.headless = true;
@@ -80,8 +81,9 @@ TEST(Playthrough, TheAutopilotFinishesEveryShippedLevelTakingEverything) {
         EXPECT_TRUE(logs.contains("autoplay: end of available content at " + missing));
     }
     for (const std::string& e : logs.errors()) {
-        bool expected = e.find("Load exception:") != std::string::npos ||  // a fresh folder has no save
-                        (!missing.empty() && e.find("Scene '" + missing + "' couldn't be loaded") != std::string::npos);
+        bool expected =
+            e.find("Load exception:") != std::string::npos ||  // a fresh folder has no save
+            (!missing.empty() && e.find("Scene '" + missing + "' couldn't be loaded") != std::string::npos);
         EXPECT_TRUE(expected) << e;
     }
 
@@ -125,9 +127,11 @@ TEST(Playthrough, TheAutopilotFinishesEveryShippedLevelTakingEverything) {
         }
     }
     // What the levels ask of the player on the way, each seen at least once.
-    const std::pair<int, const char*> skills[] = {
-        {2, "autoplay: solved tree melody"}, {2, "autoplay: the charge took"}, {3, "autoplay: solved water pipes"},
-        {4, "puzzle: ToadSpot won"},         {5, "autoplay: solved talk"}};
+    const std::pair<int, const char*> skills[] = {{2, "autoplay: solved tree melody"},
+                                                  {2, "autoplay: the charge took"},
+                                                  {3, "autoplay: solved water pipes"},
+                                                  {4, "puzzle: ToadSpot won"},
+                                                  {5, "autoplay: solved talk"}};
     for (const auto& [level, line] : skills) {
         if (levels >= level) {
             EXPECT_TRUE(logs.contains(line)) << line;
@@ -163,7 +167,8 @@ TEST(Playthrough, FromTheBootThroughTheTitleAndMenuIntoLevelOne) {
         EXPECT_TRUE(logs.contains(std::string("autoplay: entered scene ") + scene)) << scene;
     const int levels = shippedLevels();
     if (levels < static_cast<int>(kLevelSceneNames.size())) {
-        EXPECT_TRUE(logs.contains(std::string("autoplay: end of available content at ") + kLevelSceneNames[levels]));
+        EXPECT_TRUE(
+            logs.contains(std::string("autoplay: end of available content at ") + kLevelSceneNames[levels]));
     }
     fs::remove_all(data);
 }

@@ -41,7 +41,8 @@ TEST(SaveTools, ShowThenImportGivesTheSameRecord) {
         std::ofstream(dir / "a.json") << json;
 
         testing::internal::CaptureStdout();
-        EXPECT_EQ(app::runCommand({"save", "import", (dir / "a.json").string(), (dir / "b.dat").string()}), 0);
+        EXPECT_EQ(app::runCommand({"save", "import", (dir / "a.json").string(), (dir / "b.dat").string()}),
+                  0);
         testing::internal::GetCapturedStdout();
         auto back = decodeSave(*engine::files::readAll(dir / "b.dat"));
         ASSERT_TRUE(back.record) << back.error;
@@ -57,7 +58,8 @@ TEST(SaveTools, ADamagedFileIsOneLineAndStatusTwo) {
     std::ofstream(dir / "bad.json") << R"({"levelSaveDatas": "nope"})";
     testing::internal::CaptureStderr();
     EXPECT_EQ(app::runCommand({"save", "show", (dir / "bad.dat").string()}), 2);
-    EXPECT_EQ(app::runCommand({"save", "import", (dir / "bad.json").string(), (dir / "out.dat").string()}), 2);
+    EXPECT_EQ(app::runCommand({"save", "import", (dir / "bad.json").string(), (dir / "out.dat").string()}),
+              2);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
     EXPECT_FALSE(fs::exists(dir / "out.dat"));

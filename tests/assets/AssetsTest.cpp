@@ -118,7 +118,8 @@ TEST_F(AssetsTest, EveryPlatformPictureTheMenusAskForIsShipped) {
     for (const char* name : {"button_o", "ui_b1", "ui_close", "ui_sound"}) {
         SCOPED_TRACE(name);
         std::string error;
-        EXPECT_TRUE(engine::assets().resource<engine::Sprite>(Const::getPlatformString(name), &error)) << error;
+        EXPECT_TRUE(engine::assets().resource<engine::Sprite>(Const::getPlatformString(name), &error))
+            << error;
     }
 }
 

@@ -23,11 +23,11 @@
 #include "level/CameraAction.hpp"
 #include "level/LevelPart.hpp"
 #include "level/LevelPart101.hpp"
+#include "menus/MenuOptionsPages.hpp"
 #include "puzzles/PairPuzzleController.hpp"
 #include "puzzles/TalkPuzzleController.hpp"
 #include "puzzles/TreePuzzleController.hpp"
 #include "services/AchievementToast.hpp"
-#include "menus/MenuOptionsPages.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -132,8 +132,10 @@ KeyMap gatherFromCode() {
     for (const std::string& text : LevelPart::texts()) keys.emplace(text, "LevelPart::texts()");
     for (const std::string& text : LevelPart101::guideTexts())
         keys.emplace(text, "LevelPart101::guideTexts()");
-    for (const std::string& text : TreePuzzleController::texts()) keys.emplace(text, "TreePuzzleController::texts()");
-    for (const std::string& text : PairPuzzleController::texts()) keys.emplace(text, "PairPuzzleController::texts()");
+    for (const std::string& text : TreePuzzleController::texts())
+        keys.emplace(text, "TreePuzzleController::texts()");
+    for (const std::string& text : PairPuzzleController::texts())
+        keys.emplace(text, "PairPuzzleController::texts()");
     for (int32_t level = 0; level < 9; ++level)
         for (bool toad : {true, false})
             for (const std::string& text : TalkPuzzleController::linesFor(level, toad))

@@ -85,8 +85,8 @@ TEST(ConstVibration, StrengthsMapToTheTwoPulseLengths) {
         int64_t ms;
     };
     const Case cases[] = {
-        {0, 0, 0},     {0, 125, 0},   {0, 124, 3},  {1, 0, 3},    {125, 0, 3},
-        {126, 0, 50},  {255, 255, 50}, {-200, 0, 50}, {0, -124, 3}, {0, 126, 50},
+        {0, 0, 0},    {0, 125, 0},    {0, 124, 3},   {1, 0, 3},    {125, 0, 3},
+        {126, 0, 50}, {255, 255, 50}, {-200, 0, 50}, {0, -124, 3}, {0, 126, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.right));
@@ -133,7 +133,8 @@ TEST(Geometry, RayLeavesTheRectangleThroughTheRightEdge) {
     struct Case {
         engine::Vec2 onRay, expected;
     };
-    const Case cases[] = {{{10, 1}, {4, 0.4f}}, {{-10, 0}, {-4, 0}}, {{1, 10}, {0.2f, 2}}, {{0, -3}, {0, -2}}};
+    const Case cases[] = {
+        {{10, 1}, {4, 0.4f}}, {{-10, 0}, {-4, 0}}, {{1, 10}, {0.2f, 2}}, {{0, -3}, {0, -2}}};
     for (const Case& c : cases) {
         engine::Vec2 p = GeometryExtensions::IntersectionWithRayFromOrigin(r, c.onRay, {0, 0});
         EXPECT_NEAR(p.x, c.expected.x, 1e-4);

@@ -52,7 +52,9 @@ protected:
         o->SetActive(true);
         return m;
     }
-    std::vector<int32_t> awarded() const { return GameSaveData::current.awardedTrophies.value_or(std::vector<int32_t>{}); }
+    std::vector<int32_t> awarded() const {
+        return GameSaveData::current.awardedTrophies.value_or(std::vector<int32_t>{});
+    }
     fs::path dir_;
 };
 
@@ -136,7 +138,8 @@ TEST_F(GameDataManagerTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
         const char* logged;
     };
     const Case cases[] = {
-        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inner"); }, "it is a folder, not a file"},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inner"); },
+         "it is a folder, not a file"},
         {"a file far too large",
          [](const fs::path& p) {
              std::ofstream(p, std::ios::binary) << "x";
@@ -170,7 +173,7 @@ TEST_F(GameDataManagerTest, TemporariesOfAKilledSaveAreRemovedAtTheNextStart) {
 
 TEST_F(GameDataManagerTest, PlayTimeCountsEverySecond) {
     manager(0);
-    frames(91);  // just over 3 s
+    frames(91);                                              // just over 3 s
     EXPECT_EQ(GameSaveData::current.totalPlayedSeconds, 4);  // once at once, then every second
 }
 
@@ -191,7 +194,8 @@ TEST_F(GameDataManagerTest, CountersAtTheirLimitStayThere) {
     EXPECT_TRUE(logs.contains("talkWithToadTimes:2147483647"));
 }
 
-std::shared_ptr<LevelSaveData> level(int blossoms, int stars = 0, int puzzles = 0, int talks = 0, int passed = 1) {
+std::shared_ptr<LevelSaveData> level(int blossoms, int stars = 0, int puzzles = 0, int talks = 0,
+                                     int passed = 1) {
     auto l = std::make_shared<LevelSaveData>();
     l->maxFlowerBlossom = blossoms;
     for (int i = 0; i < stars; ++i) l->starts.push_back(i + 1);
@@ -210,32 +214,52 @@ TEST_F(GameDataManagerTest, AchievementsAwardedOnSave) {
     };
     const Case cases[] = {
         {"54 blossoms are not enough", 2, 0, [](GameSaveData& s) { s.levelSaveDatas = {level(54)}; }, {}},
-        {"55 blossoms award 0", 2, 0, [](GameSaveData& s) { s.levelSaveDatas = {level(30), level(25)}; }, {0}},
-        {"nothing of 0, 1, 2, 11 in a level-1 scene", 0, 0,
-         [](GameSaveData& s) { s.levelSaveDatas = {level(60, 30, 32, 5)}; }, {}},
-        {"stars, pieces and talks", 1, 0, [](GameSaveData& s) { s.levelSaveDatas = {level(1, 30, 32, 5)}; },
+        {"55 blossoms award 0",
+         2,
+         0,
+         [](GameSaveData& s) {
+             s.levelSaveDatas = {level(30), level(25)};
+         },
+         {0}},
+        {"nothing of 0, 1, 2, 11 in a level-1 scene",
+         0,
+         0,
+         [](GameSaveData& s) { s.levelSaveDatas = {level(60, 30, 32, 5)}; },
+         {}},
+        {"stars, pieces and talks",
+         1,
+         0,
+         [](GameSaveData& s) { s.levelSaveDatas = {level(1, 30, 32, 5)}; },
          {1, 2, 11}},
-        {"level 7 in exactly 180 s awards 9", 6, 1,
+        {"level 7 in exactly 180 s awards 9",
+         6,
+         1,
          [](GameSaveData& s) {
              s.levelSaveDatas.resize(7);
              s.levelSaveDatas[6] = level(1);
              s.level7Part2Seconds = 180;
          },
          {9}},
-        {"level 7 in 181 s awards 10", 6, 1,
+        {"level 7 in 181 s awards 10",
+         6,
+         1,
          [](GameSaveData& s) {
              s.levelSaveDatas.resize(7);
              s.levelSaveDatas[6] = level(1);
              s.level7Part2Seconds = 181;
          },
          {10}},
-        {"level 7 outside part 2 awards nothing", 6, 0,
+        {"level 7 outside part 2 awards nothing",
+         6,
+         0,
          [](GameSaveData& s) {
              s.levelSaveDatas.resize(7);
              s.levelSaveDatas[6] = level(1);
          },
          {}},
-        {"stealth needs both levels", 4, 0,
+        {"stealth needs both levels",
+         4,
+         0,
          [](GameSaveData& s) {
              s.levelSaveDatas.resize(5);
              s.levelSaveDatas[4] = level(1);
@@ -243,7 +267,9 @@ TEST_F(GameDataManagerTest, AchievementsAwardedOnSave) {
              s.hasNeverBeenShocked2 = 1;
          },
          {7}},
-        {"one stealth level is not enough", 4, 0,
+        {"one stealth level is not enough",
+         4,
+         0,
          [](GameSaveData& s) {
              s.levelSaveDatas.resize(5);
              s.levelSaveDatas[4] = level(1);
@@ -251,7 +277,9 @@ TEST_F(GameDataManagerTest, AchievementsAwardedOnSave) {
          },
          {}},
         {"a long swim", 0, 0, [](GameSaveData& s) { s.swimDistance = 8000.5f; }, {14}},
-        {"level 6 never shocked", 5, 0,
+        {"level 6 never shocked",
+         5,
+         0,
          [](GameSaveData& s) {
              s.levelSaveDatas.resize(6);
              s.levelSaveDatas[5] = level(1);

@@ -53,7 +53,11 @@ TEST(SaveJsonTest, InvalidDocumentsAreRefusedNamingTheKey) {
         {"float too big", [](json& j) { j["staySeconds"] = 1e300; }, "staySeconds: out of float range"},
         {"bad date", [](json& j) { j["lastLaunchTime"] = "2024-02-30T00:00:00Z"; }, "lastLaunchTime"},
         {"date as number", [](json& j) { j["lastLaunchTime"] = 5; }, "lastLaunchTime"},
-        {"too many level records", [](json& j) { j["levelSaveDatas"] = json::array(); j["levelSaveDatas"][70000] = nullptr; },
+        {"too many level records",
+         [](json& j) {
+             j["levelSaveDatas"] = json::array();
+             j["levelSaveDatas"][70000] = nullptr;
+         },
          "levelSaveDatas: more than"},
         {"eight skins", [](json& j) { j["skinUnlock"].erase(0); }, "skinUnlock"},
         {"skin as text", [](json& j) { j["skinUnlock"][3] = "x"; }, "skinUnlock[3]"},

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "FishFixture.hpp"
 #include "engine/anim/FrameSequencePlayer.hpp"

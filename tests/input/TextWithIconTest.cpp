@@ -159,7 +159,8 @@ TEST_F(ButtonIcons, PicturesShowTheDeviceUsedLast) {
 TEST_F(ButtonIcons, TheSubtitleLineShowsTheRightKeysAndAPlateWhileItHasWords) {
     Subtitle s = makeSubtitle("", 2);
     for (Image* picture : s.pictures) picture->gameObject().AddComponent<ButtonIcon>();
-    engine::Object* plateObject = engine::Object::create("SubtitlePlate", nullptr, s.text->transform().parent());
+    engine::Object* plateObject =
+        engine::Object::create("SubtitlePlate", nullptr, s.text->transform().parent());
     plateObject->AddComponent<RectTransform>();
     auto& plate = plateObject->AddComponent<Image>();
     auto& dress = s.text->gameObject().AddComponent<SubtitleDress>();

@@ -89,8 +89,8 @@ TEST_F(LevelScriptsTest, GateMethodsLightTheirGearAndOpenASecondLater) {
         bool opens;
     };
     const Case cases[] = {
-        {"Level5OpenYellow", "YellowGate", 1, true},   {"Level5OpenLastGate", "LastGate", 0, true},
-        {"Level5OpenGroup2", "LastGate", 2, false},    {"Level6OpenGroup3", "FirstGate", 3, false},
+        {"Level5OpenYellow", "YellowGate", 1, true},     {"Level5OpenLastGate", "LastGate", 0, true},
+        {"Level5OpenGroup2", "LastGate", 2, false},      {"Level6OpenGroup3", "FirstGate", 3, false},
         {"Level6OpenSecondGate", "SecondGate", 1, true}, {"Level7p1OpenFirstGate", "FirstGate", 0, true},
     };
     for (const Case& c : cases) {

@@ -48,11 +48,20 @@ TEST(LevelSelectRules, StatesOfEveryLevelForBothForms) {
     const Case cases[] = {
         {"fresh save", saveWith(0), -1, {N, L, L, L, L, L, L, L, L}, {N, L, L, L, L, L, L, L, L}},
         {"levels 1 to 3 passed", saveWith(3), -1, {P, P, P, N, L, L, L, L, L}, {P, P, P, N, L, L, L, L, L}},
-        {"levels 1 to 8, level 9 not unlocked", saveWith(8), -1, {P, P, P, P, P, P, P, P, L},
+        {"levels 1 to 8, level 9 not unlocked",
+         saveWith(8),
+         -1,
+         {P, P, P, P, P, P, P, P, L},
          {P, P, P, P, P, P, P, P, N}},
-        {"level 9 unlocked opens every page", saveWith(2, true), -1, {P, P, N, N, N, N, N, N, N},
+        {"level 9 unlocked opens every page",
+         saveWith(2, true),
+         -1,
+         {P, P, N, N, N, N, N, N, N},
          {P, P, N, L, L, L, L, L, L}},
-        {"level 9 record with the flag", saveWith(9, true), -1, {P, P, P, P, P, P, P, P, P},
+        {"level 9 record with the flag",
+         saveWith(9, true),
+         -1,
+         {P, P, P, P, P, P, P, P, P},
          {P, P, P, P, P, P, P, P, L}},
         {"developer unlock of 3", saveWith(0), 3, {P, P, P, L, L, L, L, L, L}, {P, P, P, P, L, L, L, L, L}},
     };
@@ -89,7 +98,8 @@ TEST(LevelSelectRules, StarPictures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelNumber);
-        for (int f = 0; f < 5; ++f) EXPECT_EQ(starPicture(c.levelNumber, f, c.won), c.pictures[f]) << "star " << f;
+        for (int f = 0; f < 5; ++f)
+            EXPECT_EQ(starPicture(c.levelNumber, f, c.won), c.pictures[f]) << "star " << f;
     }
 }
 
@@ -144,7 +154,11 @@ protected:
     Object& pageOf(MenuLevelController& c, int level) { return *c.nodes[static_cast<size_t>(level - 1)]; }
     static bool lockShown(Object& page) { return page.transform().find("Lock")->gameObject().activeSelf(); }
     std::shared_ptr<engine::Sprite> starSprite(Object& page, int k) {
-        return page.transform().find("star_empty" + std::to_string(k))->gameObject().GetComponent<engine::ui::Image>()->sprite;
+        return page.transform()
+            .find("star_empty" + std::to_string(k))
+            ->gameObject()
+            .GetComponent<engine::ui::Image>()
+            ->sprite;
     }
 
     engine::Camera* camera_ = nullptr;
@@ -216,7 +230,8 @@ TEST_F(LevelSelectTest, TheLevelAfterTheBuildEndsIsAnsweredAtOnceAndTheTitleSays
     Const::loadNextScene("level2", true);
     engine::SceneManager::onMissingScene = nullptr;
     EXPECT_EQ(asked, std::vector<std::string>{"level2"});
-    EXPECT_EQ(engine::SceneManager::GetSceneByName("DirectorScene"), nullptr) << "no scene change was started";
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("DirectorScene"), nullptr)
+        << "no scene change was started";
 
     LanguageManager::inst().LoadLanguage(engine::SystemLanguage::English);
     struct Case {
@@ -262,7 +277,8 @@ TEST_F(LevelSelectTest, BrowsingChoosesTheLevelAndTintsTheCameraOnlyOnAChange) {
     frames(1);
     c.setMenuFocus(true);
     seconds(1.2f);
-    EXPECT_EQ(camera_->backgroundColor, engine::Color(0, 0, 0, 1)) << "the first page does not tint by itself";
+    EXPECT_EQ(camera_->backgroundColor, engine::Color(0, 0, 0, 1))
+        << "the first page does not tint by itself";
     press(InputType::Right);
     press(InputType::Right);
     EXPECT_EQ(manager_->levelNumber, 2);
@@ -312,7 +328,8 @@ TEST_F(LevelSelectTest, GridStartsALevelOnlyAfterTheConfirmWasReleased) {
     auto& g = o->AddComponent<MenuSubLevelSelect>();
     o->SetActive(true);
     frames(1);
-    EXPECT_FALSE(o->transform().find("Item9/Lock")->gameObject().activeSelf()) << "level 9 is next in the grid";
+    EXPECT_FALSE(o->transform().find("Item9/Lock")->gameObject().activeSelf())
+        << "level 9 is next in the grid";
     g.setMenuFocus(true);
     g.currentIndex = 8;
     press(InputType::button1Down);

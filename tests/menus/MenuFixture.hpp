@@ -147,13 +147,14 @@ protected:
         for (int k = 1; k <= 2 * n; ++k)
             image(*child(*line, "ui_levelpoint" + std::to_string(k))).color.a = 0;
         for (int k = 0; k < n; ++k)
-            child(*line, "track" + std::to_string(k))->transform().setPosition(Vec3{900.0f + 36.0f * k, 105, 0});
+            child(*line, "track" + std::to_string(k))
+                ->transform()
+                .setPosition(Vec3{900.0f + 36.0f * k, 105, 0});
         image(*child(*line, "ui_levelpoint_current")).color.a = 0;
         image(*child(*line, "ui_light_left")).color.a = 0;
         image(*child(*line, "ui_light_right")).color.a = 0;
         return o->AddComponent<TestPages>();
     }
-
 };
 
 }  // namespace menus_test

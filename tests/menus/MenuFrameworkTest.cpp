@@ -283,8 +283,9 @@ TEST_F(PagesTest, PointsAndLightsShowWhereTheCurrentPageIs) {
             EXPECT_LT(a, 1.0f) << "point " << k << " is dimmer than the current page's";
         }
         EXPECT_FLOAT_EQ(imageAt(p.gameObject(), "ui_line/ui_levelpoint_current")->color.a, 1);
-        EXPECT_FLOAT_EQ(p.gameObject().transform().find("ui_line/ui_levelpoint_current")->position().x,
-                        p.gameObject().transform().find("ui_line/track" + std::to_string(c.current))->position().x)
+        EXPECT_FLOAT_EQ(
+            p.gameObject().transform().find("ui_line/ui_levelpoint_current")->position().x,
+            p.gameObject().transform().find("ui_line/track" + std::to_string(c.current))->position().x)
             << "on the current page's track mark";
         EXPECT_NEAR(imageAt(p.gameObject(), "ui_line/ui_light_left")->color.a, c.left, 1e-5f);
         EXPECT_NEAR(imageAt(p.gameObject(), "ui_line/ui_light_right")->color.a, c.right, 1e-5f);

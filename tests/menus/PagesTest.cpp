@@ -327,7 +327,8 @@ TEST_F(TitlePagesTest, SkinPagesShowLocksAndTheSkinInUseAndChooseOnlyUnlockedSki
     seconds(1.1f);
     expectRgb(tester_->color, Const::FishColor[1]);  // a locked skin is shown too
 
-    EXPECT_FALSE(fs::exists(GameDataManager::savePath())) << "a locked skin is not chosen, so nothing is written";
+    EXPECT_FALSE(fs::exists(GameDataManager::savePath()))
+        << "a locked skin is not chosen, so nothing is written";
     press(InputType::Left);
     press(InputType::button1Down);
     EXPECT_EQ(GameSaveData::current.currentSkinId, 0);
@@ -420,7 +421,8 @@ TEST_F(TitlePagesTest, ChoosingALanguageLoadsItSavesAndReloadsTheScene) {
     seconds(1.2f);
     EXPECT_EQ(Const::nextSceneName, scene().name());
     bool saved = false;
-    for (auto& e : fs::recursive_directory_iterator(dataDir_)) saved = saved || e.path().filename() == "save.dat";
+    for (auto& e : fs::recursive_directory_iterator(dataDir_))
+        saved = saved || e.path().filename() == "save.dat";
     EXPECT_TRUE(saved);
 }
 

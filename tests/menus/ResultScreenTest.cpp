@@ -104,9 +104,11 @@ TEST_F(ResultScreenTest, CountsUpLightsStarsAndSavesOnceDone) {
         EXPECT_EQ(result->percent->text, c.text);
         EXPECT_TRUE(saved());
         if (c.startsAfter.size() == 4) {
-            auto* fourth = result->stars[3]->transform().find("star")->gameObject().GetComponent<engine::ui::Image>();
+            auto* fourth =
+                result->stars[3]->transform().find("star")->gameObject().GetComponent<engine::ui::Image>();
             EXPECT_EQ(fourth->sprite, result->yellowStar);
-            auto* first = result->stars[0]->transform().find("star")->gameObject().GetComponent<engine::ui::Image>();
+            auto* first =
+                result->stars[0]->transform().find("star")->gameObject().GetComponent<engine::ui::Image>();
             EXPECT_EQ(first->sprite, result->whiteStar);
         }
         seconds(1.5f);

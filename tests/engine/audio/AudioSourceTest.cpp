@@ -2,6 +2,7 @@
 // pause and time, roll-off from the listener, and sources loaded from scene data.
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioListener.hpp"

@@ -73,9 +73,12 @@ TEST(PatchErrors, NameTheFileAndTheJsonPath) {
         const char* expected;  // the error after "bad.json: "
     } cases[] = {
         {"syntax", R"({"voices": [)", "/voices/0: invalid JSON: parse error at line 1"},
-        {"too large for a double", R"({"voices": [{"note": "C4", "gain": 1e400}]})", "/voices/0/gain: number overflow"},
-        {"duplicate key", R"({"voices": [{"note": "C4", "note": "E4"}]})", "/voices/0/note: the key is given twice"},
-        {"deep nesting", std::string(500, '[') + std::string(500, ']'), "/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0"},
+        {"too large for a double", R"({"voices": [{"note": "C4", "gain": 1e400}]})",
+         "/voices/0/gain: number overflow"},
+        {"duplicate key", R"({"voices": [{"note": "C4", "note": "E4"}]})",
+         "/voices/0/note: the key is given twice"},
+        {"deep nesting", std::string(500, '[') + std::string(500, ']'),
+         "/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0"},
         {"root not an object", R"([1])", "/: expected an object"},
         {"nothing to play", R"({"length": 1})", "/: a patch needs voices or a sequence"},
         {"unknown root key", R"({"voice": []})", "/voice: unknown key"},

@@ -77,7 +77,8 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotStartOrUpdate) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake"}));
     r.setEnabled(true);
     frames(1);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ExecutionOrderRunsLowerPriorityFirst) {

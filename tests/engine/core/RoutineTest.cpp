@@ -119,7 +119,8 @@ TEST_F(RoutineTest, UntilWaitsForTheCondition) {
 TEST_F(RoutineTest, InvokeRepeatingFiresOnScheduleUntilCancelled) {
     auto& host = Object::create("h", &scene())->AddComponent<Host>();
     int calls = 0;
-    host.InvokeRepeating("TotalTimer", [&] { ++calls; }, 0, 1.0f);
+    host.InvokeRepeating(
+        "TotalTimer", [&] { ++calls; }, 0, 1.0f);
     frames(1);
     EXPECT_EQ(calls, 1);
     frames(60);  // 2 s

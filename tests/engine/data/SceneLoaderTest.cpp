@@ -2,6 +2,7 @@
 // overrides, and the refusal of broken files with file and JSON path.
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Object.hpp"
@@ -56,7 +57,9 @@ public:
     }
 };
 
-void reflectStep(TypeBuilder<Step>& t) { t.field("duration", &Step::duration).field("target", &Step::target); }
+void reflectStep(TypeBuilder<Step>& t) {
+    t.field("duration", &Step::duration).field("target", &Step::target);
+}
 void reflectMarker(TypeBuilder<Marker>& t) { t.field("radius", &Marker::radius); }
 void reflectProbe(TypeBuilder<Probe>& t) {
     t.field("count", &Probe::count)
@@ -148,8 +151,8 @@ TEST_F(SceneLoaderTest, PrefabInstancesTakeOverridesAndResolveInsideThePrefab) {
     ASSERT_NE(flower, nullptr);
     Probe* p = flower->GetComponent<Probe>();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->label, "red");                     // override
-    EXPECT_EQ(p->buddy->name(), "Petals");          // prefab-relative reference
+    EXPECT_EQ(p->label, "red");             // override
+    EXPECT_EQ(p->buddy->name(), "Petals");  // prefab-relative reference
     EXPECT_FALSE(flower->transform().find("Petals")->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(flower->transform().position().y, -3);
 }
@@ -183,17 +186,22 @@ TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFileAndPath) {
          "/objects/0/components/0/count: expected a whole number"},
         {"unknown enum value", R"({"objects":[{"name":"a","components":[{"type":"Probe","mood":"Angry"}]}]})",
          "unknown Mood value 'Angry'"},
-        {"dangling reference", R"({"objects":[{"name":"a","components":[{"type":"Probe","buddy":"Ghost"}]}]})",
+        {"dangling reference",
+         R"({"objects":[{"name":"a","components":[{"type":"Probe","buddy":"Ghost"}]}]})",
          "/objects/0/components/0/buddy: no object at 'Ghost'"},
-        {"unknown method", R"({"objects":[{"name":"a","components":[{"type":"Probe","onDone":[{"target":"a:Probe","method":"Pong"}]}]}]})",
+        {"unknown method",
+         R"({"objects":[{"name":"a","components":[{"type":"Probe","onDone":[{"target":"a:Probe","method":"Pong"}]}]}]})",
          "unknown method 'Pong' of Probe"},
-        {"unknown object key", R"({"objects":[{"name":"a","colour":1}]})", "/objects/0/colour: unknown object key"},
-        {"nested struct field", R"({"objects":[{"name":"a","components":[{"type":"Probe","steps":[{"duraton":1}]}]}]})",
+        {"unknown object key", R"({"objects":[{"name":"a","colour":1}]})",
+         "/objects/0/colour: unknown object key"},
+        {"nested struct field",
+         R"({"objects":[{"name":"a","components":[{"type":"Probe","steps":[{"duraton":1}]}]}]})",
          "/objects/0/components/0/steps/0/duraton: unknown field 'duraton' of Step"},
-        {"missing asset", R"({"objects":[{"name":"a","components":[{"type":"Probe","note":"nothing.txt"}]}]})",
+        {"missing asset",
+         R"({"objects":[{"name":"a","components":[{"type":"Probe","note":"nothing.txt"}]}]})",
          "/objects/0/components/0/note: cannot open"},
-        {"component ref of the wrong type", R"({"objects":[{"name":"a","components":[{"type":"Probe","marker":"a"}]}]})",
-         "'a' has no Marker"},
+        {"component ref of the wrong type",
+         R"({"objects":[{"name":"a","components":[{"type":"Probe","marker":"a"}]}]})", "'a' has no Marker"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,17 +224,23 @@ TEST_F(SceneLoaderTest, HostileFilesAreRefusedWithFileAndPathNotACrash) {
          "scenes/t.json: /objects/0/components/0/speed: number overflow"},
         {"number too large for a float", probe + R"("speed":-1e308}]}]})",
          "/objects/0/components/0/speed: the number -1e+308 is out of range"},
-        {"float too large in a vector", probe + R"("offset":[0, 1e39]}]}]})", "/objects/0/components/0/offset/1: the number"},
+        {"float too large in a vector", probe + R"("offset":[0, 1e39]}]}]})",
+         "/objects/0/components/0/offset/1: the number"},
         {"integer out of range", probe + R"("count":4294967296}]}]})",
          "/objects/0/components/0/count: must be a whole number from -2147483648 to 2147483647"},
-        {"huge double for an integer", probe + R"("count":1e300}]}]})", "/objects/0/components/0/count: must be a whole"},
-        {"fraction for an integer", probe + R"("count":2.5}]}]})", "/objects/0/components/0/count: expected a whole number"},
+        {"huge double for an integer", probe + R"("count":1e300}]}]})",
+         "/objects/0/components/0/count: must be a whole"},
+        {"fraction for an integer", probe + R"("count":2.5}]}]})",
+         "/objects/0/components/0/count: expected a whole number"},
         {"integer argument out of range",
          probe + R"("onDone":[{"target":"a:Probe","method":"Add","arg":1e12}]}]}]})",
          "/objects/0/components/0/onDone/0/arg: must be a whole number"},
-        {"layer beyond 32 bits", R"({"objects":[{"name":"a","layer":4294967296}]})", "/objects/0/layer: unknown layer"},
-        {"duplicate key", R"({"objects":[{"name":"a","name":"b"}]})", "scenes/t.json: /objects/0/name: the key is given twice"},
-        {"syntax error", R"({"objects":[{"name":"a",}]})", "scenes/t.json: /objects/0/name: invalid JSON: parse error at line 1"},
+        {"layer beyond 32 bits", R"({"objects":[{"name":"a","layer":4294967296}]})",
+         "/objects/0/layer: unknown layer"},
+        {"duplicate key", R"({"objects":[{"name":"a","name":"b"}]})",
+         "scenes/t.json: /objects/0/name: the key is given twice"},
+        {"syntax error", R"({"objects":[{"name":"a",}]})",
+         "scenes/t.json: /objects/0/name: invalid JSON: parse error at line 1"},
         {"invalid UTF-8", "{\"objects\":[{\"name\":\"\xc3\x28\"}]}", "/objects/0/name: invalid JSON"},
         {"deep JSON", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 200 levels"},
         {"deep object tree", nestedChildren(90), "objects nest deeper than 64 levels"},
@@ -239,14 +253,17 @@ TEST_F(SceneLoaderTest, HostileFilesAreRefusedWithFileAndPathNotACrash) {
         {"override index out of range",
          R"({"objects":[{"prefab":"prefabs/flower.json","overrides":[{"type":"Probe","index":1e300}]}]})",
          "/objects/0/overrides/0/index: must be a whole number"},
-        {"empty prefab name", R"({"objects":[{"prefab":""}]})", "/objects/0/prefab: an asset path must not be empty"},
+        {"empty prefab name", R"({"objects":[{"prefab":""}]})",
+         "/objects/0/prefab: an asset path must not be empty"},
         {"absolute asset path", probe + R"("note":"/etc/hostname"}]}]})", "leaves the assets folder"},
         {"a broken prefab the scene instantiates later", probe + R"("spawn":"prefabs/broken_bean.json"}]}]})",
-         "scenes/t.json: /objects/0/components/0/spawn: the prefab cannot be built: prefabs/broken_bean.json: "
+         "scenes/t.json: /objects/0/components/0/spawn: the prefab cannot be built: "
+         "prefabs/broken_bean.json: "
          "/children/0/components/0/speeed: unknown field"},
         {"a folder for a file", R"({"objects":[{"prefab":"prefabs"}]})", "is a folder, not a file"},
         // A folder named for a picture or a sound never reaches the libraries that read them.
-        {"a folder for an asset", probe + R"("note":"notes"}]}]})", "asset path 'notes' is a folder, not a file"},
+        {"a folder for an asset", probe + R"("note":"notes"}]}]})",
+         "asset path 'notes' is a folder, not a file"},
         {"a huge key", R"({"objects":[{")" + std::string(1 << 20, 'k') + R"(":1}]})", "... (1048576 bytes)"},
     };
     for (const Case& c : cases) {
@@ -308,11 +325,13 @@ public:
 
 TEST(Reflection, RegisteringABaseAgainKeepsDerivedTypesWorking) {
     using engine::TypeBuilder;
-    engine::types().add<BaseThing>("BaseThing", [](TypeBuilder<BaseThing>& t) { t.field("hue", &BaseThing::hue); });
+    engine::types().add<BaseThing>("BaseThing",
+                                   [](TypeBuilder<BaseThing>& t) { t.field("hue", &BaseThing::hue); });
     engine::types().add<DerivedThing>("DerivedThing", [](TypeBuilder<DerivedThing>& t) {
         t.base<BaseThing>().field("size", &DerivedThing::size);
     });
-    engine::types().add<BaseThing>("BaseThing", [](TypeBuilder<BaseThing>& t) { t.field("hue", &BaseThing::hue); });
+    engine::types().add<BaseThing>("BaseThing",
+                                   [](TypeBuilder<BaseThing>& t) { t.field("hue", &BaseThing::hue); });
     const engine::TypeInfo* derived = engine::types().find("DerivedThing");
     ASSERT_NE(derived, nullptr);
     EXPECT_NE(derived->findField("hue"), nullptr);

@@ -2,8 +2,8 @@
 #include <fstream>
 
 #include "InputFixture.hpp"
-#include "engine/input/Controllers.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/input/Controllers.hpp"
 #include "engine/input/Timeline.hpp"
 
 namespace engine::testing {
@@ -105,7 +105,8 @@ TEST_F(Timeline, ErrorsNameTheFileAndPath) {
         {R"({"frame": []})", "in.json: /frame: unknown key \"frame\""},
         {R"([1, 2])", "in.json: /: expected an object"},
         {R"({"frames": [)", "in.json: /frames/0: invalid JSON"},
-        {R"({"frames": [{"frame": 0, "axes": {"Horizontal": -1e400}}]})", "in.json: /frames/0/axes/Horizontal: number overflow"},
+        {R"({"frames": [{"frame": 0, "axes": {"Horizontal": -1e400}}]})",
+         "in.json: /frames/0/axes/Horizontal: number overflow"},
         {R"({"frames": [{"frame": 0, "frame": 1}]})", "in.json: /frames/0/frame: the key is given twice"},
         {"{\"frames\": [\"\xff\"]}", "in.json: /frames/0: invalid JSON"},
     };

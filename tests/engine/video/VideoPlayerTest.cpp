@@ -3,6 +3,7 @@
 // draws into its texture.
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Object.hpp"
