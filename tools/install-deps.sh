@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk
   mono-mcs mono-runtime libmono-corlib4.5-cil
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   appstream desktop-file-utils
 )
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a warnings-as-errors build with all tests and
+# Builds and runs every test: a layout check, a warnings-as-errors build with all tests and
 # benchmarks, then an AddressSanitizer + UndefinedBehaviorSanitizer build of
 # the tests, then short fuzzing runs of the save-file decoder and the scene loader.
 set -euo pipefail
@@ -9,6 +9,9 @@ tools/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+echo "== layout (clang-format)"
+tools/check-format.sh
 
 echo "== build (warnings as errors)"
 # Optimised without debug information: the benchmarks want speed, and CI wants short builds.
