@@ -2,7 +2,6 @@
 
 #include "core/Const.hpp"
 #include "engine/anim/Animator.hpp"
-#include "engine/data/Reflect.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/LinkedTweens.hpp"
 #include "engine/ui/Image.hpp"
@@ -61,12 +60,8 @@ void OpenTouchController::MouseClick() {
             if (BrokenFlowerController* b = brokenController.get()) opened = b->openPuzzle();
             break;
         case treePuzzle:
-            if (engine::Component* p = puzzleController.get()) {
-                if (auto* target = dynamic_cast<OpenPuzzleTarget*>(p))
-                    opened = target->openPuzzle();
-                else
-                    opened = engine::types().invoke(*p, "openPuzzle");
-            }
+            if (auto* target = dynamic_cast<OpenPuzzleTarget*>(puzzleController.get()))
+                opened = target->openPuzzle();
             break;
         case flowerPuzzle:
             if (FlowerController* f = flowerController.get()) opened = f->flowerBlossom();

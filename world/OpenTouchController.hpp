@@ -30,7 +30,7 @@ class OpenTouchController : public engine::Component {
 public:
     PuzzleType type = flowerPuzzle;
     engine::Handle<FlowerController> flowerController;
-    /// The puzzle frame: a component implementing OpenPuzzleTarget, or one with a method "openPuzzle".
+    /// The puzzle frame: a component implementing OpenPuzzleTarget.
     engine::Handle<engine::Component> puzzleController;
     engine::Handle<BrokenFlowerController> brokenController;
     engine::Handle<engine::ui::Image> image1;
