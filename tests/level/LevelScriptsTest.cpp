@@ -81,6 +81,31 @@ TEST_F(LevelScriptsTest, APressDuringATalkLineDoesNotSkipItAndTheLastPressFreesT
     EXPECT_TRUE(subtitle().empty());
 }
 
+TEST_F(LevelScriptsTest, TheLotusSlowsTimeForASecondUnlessAnotherMomentIsOpen) {
+    for (const bool otherMoment : {false, true}) {
+        SCOPED_TRACE(otherMoment ? "with a black fish's stare open" : "alone");
+        SetUp();
+        make("#shouhu3", nullptr, {10, 0, 0});
+        Object* part4 = make("Part4");
+        Object* white = make("WhiteFlower", part4);
+        make("花苞", white);
+        make("荷花", white);
+        startParts(2, 5);
+        if (otherMoment) Const::slowDown(0.1f, 0.5f);
+        // The camera goes out to the bud and waits (game time); then the lotus opens.
+        int waited = 0;
+        while (engine::Time::timeScale > 0.15f && waited++ < 20 * kFps) frames(1);
+        ASSERT_LE(engine::Time::timeScale, 0.15f) << "the blossom's slow moment";
+        seconds(2);  // real seconds, whatever the time scale
+        if (otherMoment) {
+            EXPECT_LT(engine::Time::timeScale, 0.99f) << "the other moment still holds time back";
+        } else {
+            EXPECT_FLOAT_EQ(engine::Time::timeScale, 1) << "back to normal after a second and the ease";
+        }
+        TearDown();
+    }
+}
+
 TEST_F(LevelScriptsTest, GateMethodsLightTheirGearAndOpenASecondLater) {
     struct Case {
         const char* method;
