@@ -46,6 +46,12 @@ function(rb_test name folders)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE rb_options ${ARGN} rb_testsupport GTest::gtest GTest::gmock)
+  if(RB_SANITIZE)
+    # The sanitizers are there for the game's code, which the libraries hold; the test files
+    # themselves are built with the address sanitizer alone and unoptimised, which roughly halves
+    # their share of the sanitizer build (the undefined-behaviour checks double a file's compile time).
+    target_compile_options(${name} PRIVATE -fno-sanitize=undefined -O0)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy\;SDL_AUDIODRIVER=dummy")
 endfunction()
