@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "world/OpenTouchController.hpp"
 
 using engine::Handle;
 using engine::Object;
@@ -39,17 +40,8 @@ void BrokenFlowerController::Update() {
     Object* fish = mainFish.get();
     engine::Animator* prompt = openTouchAnim.get();
     if (!fish || !prompt) return;
-    float d = Vec2::distance(fish->transform().position().xy(), transform().position().xy());
-    float sensor = Const::flowerSensor;
-    int32_t state = prompt->GetInteger("ButtonState");
-    if (d < sensor && state == 0) {
-        prompt->SetInteger("ButtonState", 1);
-        prompt->SetTrigger("ShowButton");
-    } else if (d > sensor && (state == 1 || state == 2)) {
-        prompt->SetInteger("ButtonState", 3);
-        prompt->SetTrigger("HideButton");
-        if (Const::slowCount <= 0) Const::speedUp(0.5f, 1);
-    }
+    OpenTouchController::showByDistance(
+        *prompt, Vec2::distance(fish->transform().position().xy(), transform().position().xy()));
 }
 
 bool BrokenFlowerController::openPuzzle() {

@@ -52,6 +52,18 @@ void OpenTouchController::Update() {
     }
 }
 
+void OpenTouchController::showByDistance(engine::Animator& prompt, float distance) {
+    const int32_t state = prompt.GetInteger("ButtonState");
+    if (distance < Const::flowerSensor && state == 0) {
+        prompt.SetInteger("ButtonState", 1);
+        prompt.SetTrigger("ShowButton");
+    } else if (distance > Const::flowerSensor && (state == 1 || state == 2)) {
+        prompt.SetInteger("ButtonState", 3);
+        prompt.SetTrigger("HideButton");
+        if (Const::slowCount <= 0) Const::speedUp(0.5f, 1);
+    }
+}
+
 void OpenTouchController::MouseClick() {
     if (Const::gameState != gsGame) return;
     bool opened = false;

@@ -38,6 +38,11 @@ public:
     void Awake() override;
     void Update() override;
 
+    /// The owner's part of the prompt: its button shows once the main fish is within the flower
+    /// sensor (`distance` in world units) and hides once it swims off, ending a slow moment that
+    /// nobody else holds.
+    static void showByDistance(engine::Animator& prompt, float distance);
+
     /// The press: opens the owner; destroys the prompt when the owner opened.
     void MouseClick();
     /// Called by the prompt's animation clips.
