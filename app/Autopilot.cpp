@@ -73,6 +73,9 @@ void Autopilot::install() {
         engine::log::error("autoplay: scene " + name + " was refused: " + reason);
         engine::Engine::requestQuit(1);
     };
+    // Each run plays from a clean slate: a second run in one process (the tests) must not inherit
+    // the last one's progress or its real-time stamps, which start again from zero.
+    get() = Autopilot();
     if (gInstalled) return;
     gInstalled = true;
     // Before the input layer's own frame start, so what we press reads like a player's input.

@@ -37,7 +37,7 @@ int shippedLevels() {
     return n;
 }
 
-TEST(Playthrough, TheAutopilotFinishesEveryShippedLevelTakingEverything) {
+TEST(Playthrough, FromTheBootTheAutopilotFinishesEveryShippedLevelTakingEverything) {
     fs::path data = fs::temp_directory_path() / ("rb-playthrough-" + std::to_string(::getpid()));
     fs::remove_all(data);
     app_test::freshSession();
@@ -45,8 +45,7 @@ TEST(Playthrough, TheAutopilotFinishesEveryShippedLevelTakingEverything) {
     ASSERT_GE(levels, 1);
     const std::string missing =
         levels < static_cast<int>(kLevelSceneNames.size()) ? kLevelSceneNames[levels] : "";
-    app::Options o;
-    o.scene = "level1_part1";
+    app::Options o;  // from the boot: the logo, the title, the menu, then every level in turn
     o.headless = true;
     o.autoplay = true;
     o.seed = 11;
@@ -76,7 +75,8 @@ TEST(Playthrough, TheAutopilotFinishesEveryShippedLevelTakingEverything) {
     EXPECT_GE(counted, 0.99f) << "all eight flowers of level 1 open: the bar counts to the end";
     EXPECT_EQ(starsLit, 1u) << "level 1's completion star";
     EXPECT_TRUE(logs.contains("autoplay: the result screen is up"));
-    EXPECT_TRUE(logs.contains("autoplay: entered scene level1_end"));
+    for (const char* scene : {"Logo0", "LogoScene", "LevelSelectScene2", "level1_part1", "level1_end"})
+        EXPECT_TRUE(logs.contains(std::string("autoplay: entered scene ") + scene)) << scene;
     if (!missing.empty()) {
         EXPECT_TRUE(logs.contains("autoplay: end of available content at " + missing));
     }
@@ -143,32 +143,6 @@ TEST(Playthrough, TheAutopilotFinishesEveryShippedLevelTakingEverything) {
     }
     if (levels >= 5) {
         EXPECT_EQ(save.record->hasNeverBeenShocked5, 1) << "no black fish saw the main fish in level 5";
-    }
-    fs::remove_all(data);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(Playthrough, FromTheBootThroughTheTitleAndMenuIntoLevelOne) {
-    fs::path data = fs::temp_directory_path() / ("rb-playthrough-boot-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    app_test::freshSession();
-    app::Options o;
-    o.headless = true;
-    o.autoplay = true;
-    o.seed = 3;
-    o.frames = 60000;
-    o.dataDir = data.string();
-    engine::log::Capture logs;
-    EXPECT_EQ(app::run(o, ""), 0);
-    for (const char* scene : {"Logo0", "LogoScene", "LevelSelectScene2", "level1_part1", "level1_part3"})
-        EXPECT_TRUE(logs.contains(std::string("autoplay: entered scene ") + scene)) << scene;
-    const int levels = shippedLevels();
-    if (levels < static_cast<int>(kLevelSceneNames.size())) {
-        EXPECT_TRUE(
-            logs.contains(std::string("autoplay: end of available content at ") + kLevelSceneNames[levels]));
     }
     fs::remove_all(data);
 }
