@@ -15,6 +15,18 @@ void send(const char* name, Fill fill) {
     }
 }
 
+/// The six parameters that open every in-section event, in the manifest's order.
+void addSectionParams(DynamicEvent& e, const std::string* userId, int32_t sectionId,
+                      const Guid16& playerSessionId, const std::string* multiplayerCorrelationId,
+                      int32_t gameplayModeId, int32_t difficultyLevelId) {
+    e.AddParamUnicodeString(userId);
+    e.AddParamInt32(sectionId);
+    e.AddParamGUID(playerSessionId);
+    e.AddParamUnicodeString(multiplayerCorrelationId);
+    e.AddParamInt32(gameplayModeId);
+    e.AddParamInt32(difficultyLevelId);
+}
+
 }  // namespace
 
 void Events::SendAchievementUnlocked(const std::string* UserId, const Guid16& PlayerSessionId,
@@ -40,12 +52,8 @@ void Events::SendEnemyDefeated(const std::string* UserId, int32_t SectionId, con
                                int32_t PlayerWeaponId, int32_t EnemyRoleId, int32_t KillTypeId,
                                float LocationX, float LocationY, float LocationZ, int32_t EnemyWeaponId) {
     send("EnemyDefeated", [&](DynamicEvent& e) {
-        e.AddParamUnicodeString(UserId);
-        e.AddParamInt32(SectionId);
-        e.AddParamGUID(PlayerSessionId);
-        e.AddParamUnicodeString(MultiplayerCorrelationId);
-        e.AddParamInt32(GameplayModeId);
-        e.AddParamInt32(DifficultyLevelId);
+        addSectionParams(e, UserId, SectionId, PlayerSessionId, MultiplayerCorrelationId, GameplayModeId,
+                         DifficultyLevelId);
         e.AddParamGUID(RoundId);
         e.AddParamInt32(PlayerRoleId);
         e.AddParamInt32(PlayerWeaponId);
@@ -72,12 +80,8 @@ void Events::SendItemAcquired(const std::string* UserId, int32_t SectionId, cons
                               int32_t DifficultyLevelId, int32_t ItemId, int32_t AcquisitionMethodId,
                               float LocationX, float LocationY, float LocationZ) {
     send("ItemAcquired", [&](DynamicEvent& e) {
-        e.AddParamUnicodeString(UserId);
-        e.AddParamInt32(SectionId);
-        e.AddParamGUID(PlayerSessionId);
-        e.AddParamUnicodeString(MultiplayerCorrelationId);
-        e.AddParamInt32(GameplayModeId);
-        e.AddParamInt32(DifficultyLevelId);
+        addSectionParams(e, UserId, SectionId, PlayerSessionId, MultiplayerCorrelationId, GameplayModeId,
+                         DifficultyLevelId);
         e.AddParamInt32(ItemId);
         e.AddParamInt32(AcquisitionMethodId);
         e.AddParamFloat(LocationX);
@@ -91,12 +95,8 @@ void Events::SendItemUsed(const std::string* UserId, int32_t SectionId, const Gu
                           int32_t DifficultyLevelId, int32_t ItemId, float LocationX, float LocationY,
                           float LocationZ) {
     send("ItemUsed", [&](DynamicEvent& e) {
-        e.AddParamUnicodeString(UserId);
-        e.AddParamInt32(SectionId);
-        e.AddParamGUID(PlayerSessionId);
-        e.AddParamUnicodeString(MultiplayerCorrelationId);
-        e.AddParamInt32(GameplayModeId);
-        e.AddParamInt32(DifficultyLevelId);
+        addSectionParams(e, UserId, SectionId, PlayerSessionId, MultiplayerCorrelationId, GameplayModeId,
+                         DifficultyLevelId);
         e.AddParamInt32(ItemId);
         e.AddParamFloat(LocationX);
         e.AddParamFloat(LocationY);
@@ -185,12 +185,8 @@ void Events::SendObjectiveEnd(const std::string* UserId, int32_t SectionId, cons
                               const std::string* MultiplayerCorrelationId, int32_t GameplayModeId,
                               int32_t DifficultyLevelId, int32_t ObjectiveId, int32_t ExitStatusId) {
     send("ObjectiveEnd", [&](DynamicEvent& e) {
-        e.AddParamUnicodeString(UserId);
-        e.AddParamInt32(SectionId);
-        e.AddParamGUID(PlayerSessionId);
-        e.AddParamUnicodeString(MultiplayerCorrelationId);
-        e.AddParamInt32(GameplayModeId);
-        e.AddParamInt32(DifficultyLevelId);
+        addSectionParams(e, UserId, SectionId, PlayerSessionId, MultiplayerCorrelationId, GameplayModeId,
+                         DifficultyLevelId);
         e.AddParamInt32(ObjectiveId);
         e.AddParamInt32(ExitStatusId);
     });
@@ -200,12 +196,8 @@ void Events::SendObjectiveStart(const std::string* UserId, int32_t SectionId, co
                                 const std::string* MultiplayerCorrelationId, int32_t GameplayModeId,
                                 int32_t DifficultyLevelId, int32_t ObjectiveId) {
     send("ObjectiveStart", [&](DynamicEvent& e) {
-        e.AddParamUnicodeString(UserId);
-        e.AddParamInt32(SectionId);
-        e.AddParamGUID(PlayerSessionId);
-        e.AddParamUnicodeString(MultiplayerCorrelationId);
-        e.AddParamInt32(GameplayModeId);
-        e.AddParamInt32(DifficultyLevelId);
+        addSectionParams(e, UserId, SectionId, PlayerSessionId, MultiplayerCorrelationId, GameplayModeId,
+                         DifficultyLevelId);
         e.AddParamInt32(ObjectiveId);
     });
 }
@@ -247,12 +239,8 @@ void Events::SendPlayerDefeated(const std::string* UserId, int32_t SectionId, co
                                 int32_t PlayerWeaponId, int32_t EnemyRoleId, int32_t EnemyWeaponId,
                                 float LocationX, float LocationY, float LocationZ) {
     send("PlayerDefeated", [&](DynamicEvent& e) {
-        e.AddParamUnicodeString(UserId);
-        e.AddParamInt32(SectionId);
-        e.AddParamGUID(PlayerSessionId);
-        e.AddParamUnicodeString(MultiplayerCorrelationId);
-        e.AddParamInt32(GameplayModeId);
-        e.AddParamInt32(DifficultyLevelId);
+        addSectionParams(e, UserId, SectionId, PlayerSessionId, MultiplayerCorrelationId, GameplayModeId,
+                         DifficultyLevelId);
         e.AddParamGUID(RoundId);
         e.AddParamInt32(PlayerRoleId);
         e.AddParamInt32(PlayerWeaponId);
@@ -315,12 +303,8 @@ void Events::SendPlayerSpawned(const std::string* UserId, int32_t SectionId, con
                                int32_t DifficultyLevelId, const Guid16& RoundId, int32_t PlayerRoleId,
                                float LocationX, float LocationY, float LocationZ) {
     send("PlayerSpawned", [&](DynamicEvent& e) {
-        e.AddParamUnicodeString(UserId);
-        e.AddParamInt32(SectionId);
-        e.AddParamGUID(PlayerSessionId);
-        e.AddParamUnicodeString(MultiplayerCorrelationId);
-        e.AddParamInt32(GameplayModeId);
-        e.AddParamInt32(DifficultyLevelId);
+        addSectionParams(e, UserId, SectionId, PlayerSessionId, MultiplayerCorrelationId, GameplayModeId,
+                         DifficultyLevelId);
         e.AddParamGUID(RoundId);
         e.AddParamInt32(PlayerRoleId);
         e.AddParamFloat(LocationX);
@@ -333,12 +317,8 @@ void Events::SendPuzzleSolved(const std::string* UserId, int32_t SectionId, cons
                               const std::string* MultiplayerCorrelationId, int32_t GameplayModeId,
                               int32_t DifficultyLevelId, float TimeInSeconds) {
     send("PuzzleSolved", [&](DynamicEvent& e) {
-        e.AddParamUnicodeString(UserId);
-        e.AddParamInt32(SectionId);
-        e.AddParamGUID(PlayerSessionId);
-        e.AddParamUnicodeString(MultiplayerCorrelationId);
-        e.AddParamInt32(GameplayModeId);
-        e.AddParamInt32(DifficultyLevelId);
+        addSectionParams(e, UserId, SectionId, PlayerSessionId, MultiplayerCorrelationId, GameplayModeId,
+                         DifficultyLevelId);
         e.AddParamFloat(TimeInSeconds);
     });
 }
@@ -347,12 +327,8 @@ void Events::SendSectionEnd(const std::string* UserId, int32_t SectionId, const 
                             const std::string* MultiplayerCorrelationId, int32_t GameplayModeId,
                             int32_t DifficultyLevelId, int32_t ExitStatusId) {
     send("SectionEnd", [&](DynamicEvent& e) {
-        e.AddParamUnicodeString(UserId);
-        e.AddParamInt32(SectionId);
-        e.AddParamGUID(PlayerSessionId);
-        e.AddParamUnicodeString(MultiplayerCorrelationId);
-        e.AddParamInt32(GameplayModeId);
-        e.AddParamInt32(DifficultyLevelId);
+        addSectionParams(e, UserId, SectionId, PlayerSessionId, MultiplayerCorrelationId, GameplayModeId,
+                         DifficultyLevelId);
         e.AddParamInt32(ExitStatusId);
     });
 }
@@ -361,12 +337,8 @@ void Events::SendSectionStart(const std::string* UserId, int32_t SectionId, cons
                               const std::string* MultiplayerCorrelationId, int32_t GameplayModeId,
                               int32_t DifficultyLevelId) {
     send("SectionStart", [&](DynamicEvent& e) {
-        e.AddParamUnicodeString(UserId);
-        e.AddParamInt32(SectionId);
-        e.AddParamGUID(PlayerSessionId);
-        e.AddParamUnicodeString(MultiplayerCorrelationId);
-        e.AddParamInt32(GameplayModeId);
-        e.AddParamInt32(DifficultyLevelId);
+        addSectionParams(e, UserId, SectionId, PlayerSessionId, MultiplayerCorrelationId, GameplayModeId,
+                         DifficultyLevelId);
     });
 }
 
