@@ -75,12 +75,10 @@ def black_fish_home():
 
 def settled(field):
     """Every placement kept clear of the banks: flowers and their pads need the most room."""
-    def fix(table):
-        return [(c, n, field.settle(*fp, 1.2), field.settle(*gp, 2.2), g) for c, n, fp, gp, g in table]
     global PART1, PART2, PART3, STONES, COLLECT
-    PART1, PART2, PART3 = fix(PART1), fix(PART2), fix(PART3)
-    STONES = [(*field.settle(x, y, 0.9), s, r, k) for x, y, s, r, k in STONES]
-    COLLECT = [(k, i, *field.settle(x, y, 1.0)) for k, i, x, y in COLLECT]
+    PART1, PART2, PART3 = field.settle_flowers(PART1), field.settle_flowers(PART2), field.settle_flowers(PART3)
+    STONES = field.settle_stones(STONES, 0.9)
+    COLLECT = field.settle_collectables(COLLECT)
 
 
 STONES = [(8, -2.2, 0.7, 20, "a"), (27.5, 0.2, 0.9, 70, "b"), (33, 1.6, 0.6, 10, "c"),

@@ -43,9 +43,9 @@ def geometry():
 
 def settled(field):
     global FLOWERS, STONES, COLLECT
-    FLOWERS = [(c, n, field.settle(*fp, 1.2), field.settle(*gp, 2.2), g) for c, n, fp, gp, g in FLOWERS]
-    STONES = [(*field.settle(x, y, 1.0), s, r, k) for x, y, s, r, k in STONES]
-    COLLECT = [(k, i, *field.settle(x, y, 1.0)) for k, i, x, y in COLLECT]
+    FLOWERS = field.settle_flowers(FLOWERS)
+    STONES = field.settle_stones(STONES)
+    COLLECT = field.settle_collectables(COLLECT)
 
 
 def objects(loops):

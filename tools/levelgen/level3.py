@@ -75,12 +75,10 @@ def geometry():
 
 def settled(field):
     """Every placement kept clear of the banks: flowers and their pads need the most room."""
-    def fix(table):
-        return [(c, n, field.settle(*fp, 1.2), field.settle(*gp, 2.2), g) for c, n, fp, gp, g in table]
     global PART1, PART2, PART3, STONES, COLLECT, FRAGMENTS
-    PART1, PART2, PART3 = fix(PART1), fix(PART2), fix(PART3)
-    STONES = [(*field.settle(x, y, 0.9), s, r, k) for x, y, s, r, k in STONES]
-    COLLECT = [(k, i, *field.settle(x, y, 1.0)) for k, i, x, y in COLLECT]
+    PART1, PART2, PART3 = field.settle_flowers(PART1), field.settle_flowers(PART2), field.settle_flowers(PART3)
+    STONES = field.settle_stones(STONES, 0.9)
+    COLLECT = field.settle_collectables(COLLECT)
     FRAGMENTS = [field.settle(x, y, 1.2) for x, y in FRAGMENTS]
 
 

@@ -48,10 +48,10 @@ def geometry():
 
 def settled(field):
     global PART1, PART2, STONES, COLLECT
-    PART1 = [(c, n, field.settle(*fp, 1.2), field.settle(*gp, 2.2), g) for c, n, fp, gp, g in PART1]
-    PART2 = [(c, n, field.settle(*fp, 1.2), field.settle(*gp, 2.2), g) for c, n, fp, gp, g in PART2]
-    STONES = [(*field.settle(x, y, 1.0), s, r, k) for x, y, s, r, k in STONES]
-    COLLECT = [(k, i, *field.settle(x, y, 1.0)) for k, i, x, y in COLLECT]
+    PART1 = field.settle_flowers(PART1)
+    PART2 = field.settle_flowers(PART2)
+    STONES = field.settle_stones(STONES)
+    COLLECT = field.settle_collectables(COLLECT)
 
 
 def black_fish_home():

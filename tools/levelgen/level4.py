@@ -69,11 +69,9 @@ def geometry():
 
 def settled(field):
     global UPPER, LOWER, STONES, COLLECT, TOAD, TREE
-    def fix(table):
-        return [(c, n, field.settle(*fp, 1.2), field.settle(*gp, 2.2), g) for c, n, fp, gp, g in table]
-    UPPER, LOWER = fix(UPPER), fix(LOWER)
-    STONES = [(*field.settle(x, y, 1.0), s, r, k) for x, y, s, r, k in STONES]
-    COLLECT = [(k, i, *field.settle(x, y, 1.0)) for k, i, x, y in COLLECT]
+    UPPER, LOWER = field.settle_flowers(UPPER), field.settle_flowers(LOWER)
+    STONES = field.settle_stones(STONES)
+    COLLECT = field.settle_collectables(COLLECT)
     TOAD = field.settle(*TOAD, 1.5)
     TREE = field.settle(*TREE, 1.5)
 

@@ -92,6 +92,19 @@ class Water:
             x, y = x + 0.05 * gx / g, y + 0.05 * gy / g
         return (round(x, 2), round(y, 2))
 
+    def settle_flowers(self, table):
+        """(colour, fish name, fish position, flower position, group) rows with the fish and the
+        flower (whose pad needs the most room) kept off the banks."""
+        return [(c, n, self.settle(*fp, 1.2), self.settle(*gp, 2.2), g) for c, n, fp, gp, g in table]
+
+    def settle_stones(self, table, margin=1.0):
+        """(x, y, scale, rotation, kind) rows kept `margin` units inside the water."""
+        return [(*self.settle(x, y, margin), s, r, k) for x, y, s, r, k in table]
+
+    def settle_collectables(self, table):
+        """(kind, id, x, y) rows kept off the banks."""
+        return [(k, i, *self.settle(x, y, 1.0)) for k, i, x, y in table]
+
     def outlines(self, x0, y0, x1, y1, step=0.25, smooth=2, tolerance=0.06):
         """The closed bank lines (marching squares on the field), smoothed and simplified."""
         nx, ny = int((x1 - x0) / step) + 1, int((y1 - y0) / step) + 1
