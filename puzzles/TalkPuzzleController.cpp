@@ -18,6 +18,9 @@ std::vector<std::string> TalkPuzzleController::linesFor(int32_t level, bool toad
                 return {"蛤蟆大叔：不要漏掉每一朵花"};
             case 2:
                 return {"蛤蟆大叔：黑鱼破坏了花朵，但也瞎了双目。"};
+            case 3:  // the river of two worlds, where the partner fish stay behind
+                return {"蛤蟆大叔：这条河里有两个世界，一个在光里，一个在影子里",
+                        "蛤蟆大叔：有些路，只能你一个人游过去"};
             case 4:
                 return {"蛤蟆大叔： 注意安全"};
             case 5:

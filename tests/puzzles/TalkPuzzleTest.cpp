@@ -24,7 +24,8 @@ protected:
 TEST(TalkLines, EachSpeakerSaysItsLinesAndAnUnknownOneAnEmptyLine) {
     EXPECT_EQ(TalkPuzzleController::linesFor(4, true), std::vector<std::string>{"蛤蟆大叔： 注意安全"});
     EXPECT_EQ(TalkPuzzleController::linesFor(4, false).size(), 6u);
-    EXPECT_EQ(TalkPuzzleController::linesFor(3, true), std::vector<std::string>{""});
+    EXPECT_EQ(TalkPuzzleController::linesFor(3, true).size(), 2u);
+    EXPECT_EQ(TalkPuzzleController::linesFor(0, true), std::vector<std::string>{""});
     EXPECT_EQ(TalkPuzzleController::linesFor(1, false), std::vector<std::string>{""});
 }
 
