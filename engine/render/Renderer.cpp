@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/PngWriter.hpp"
@@ -465,7 +466,18 @@ void Renderer::drawGeometry(const Texture* texture, std::span<const Vertex> vert
         SDL_SetTextureAlphaMod(t, 255);
     }
     applyBlend(t, blend);
-    SDL_RenderGeometry(renderer_, t, sv.data(), int(sv.size()), nullptr, 0);
+    // Without indices SDL's software renderer matches each triangle's corners against the one
+    // before and takes a pair sharing two corners on axis-aligned legs for a rectangle: two
+    // triangles of a fan then come out as the filled box around them (a radial fill turned by
+    // 45 degrees drew a white square). Indices that no two triangles share keep every triangle
+    // a triangle; axis-aligned rectangles take drawImage's copy instead.
+    thread_local std::vector<int> order;
+    if (order.size() < sv.size()) {
+        size_t from = order.size();
+        order.resize(sv.size());
+        std::iota(order.begin() + std::ptrdiff_t(from), order.end(), int(from));
+    }
+    SDL_RenderGeometry(renderer_, t, sv.data(), int(sv.size()), order.data(), int(sv.size()));
 }
 
 std::vector<Vertex> Renderer::clipTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Rect& r) {

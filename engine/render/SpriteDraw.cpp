@@ -116,8 +116,8 @@ struct Placement {
 
 void drawBody(const Placement& pl, const EffectParams& e, const Texture* tex, Color tint, BlendMode blend) {
     Renderer& r = Renderer::get();
-    // A fully open flower is drawn as it is: a flat grid of quads would show seams in the
-    // software renderer, which turns axis-aligned triangle pairs into blits.
+    // A fully open flower is drawn as it is: one copy, where a flat grid would cost a mesh of
+    // software triangles for the same picture.
     bool bends = (e.open >= 0 && e.open < 0.999f) || e.speed != 0;
     if (!bends) {
         r.drawQuad(tex, pl.corners(0), {0, 0, 1, 1}, tint, blend);

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "engine/render/Renderer.hpp"
 #include "tests/engine/render/RenderTestUtil.hpp"
@@ -53,6 +55,46 @@ TEST_F(RendererTest, RotatedQuadAndGeometryDraw) {
     Image img = r.readPixels();
     EXPECT_PIXEL_NEAR(img, 200, 200, 0, 0, 255);
     EXPECT_PIXEL_NEAR(img, 105, 105, 0, 0, 0);
+}
+
+TEST_F(RendererTest, FansDrawOnlyTheirTriangles) {
+    // A diamond as a fan round its centre: neighbouring triangles meet at right angles on
+    // axis-aligned legs (a radial fill turned by 45 degrees). The software rasteriser must
+    // not take two of them for the rectangle around them and fill the box.
+    Renderer& r = Renderer::get();
+    TexturePtr white = r.createTexture(Image(8, 8, Color8{255, 255, 255, 255}));
+    const Vec2 c{200, 200};
+    const Vec2 rim[5] = {{200, 120}, {280, 200}, {200, 280}, {120, 200}, {200, 120}};
+    std::vector<Vertex> flat;
+    std::vector<Vertex> shared{Vertex{c, Color::white(), {0.5f, 0.5f}}};
+    std::vector<int> fan;
+    for (int i = 0; i < 4; ++i) {
+        auto at = [&](Vec2 p) { return Vertex{p, Color::white(), {(p.x - 120) / 160, (p.y - 120) / 160}}; };
+        flat.insert(flat.end(), {at(c), at(rim[i]), at(rim[i + 1])});
+        shared.push_back(at(rim[i]));
+        fan.insert(fan.end(), {0, i + 1, i == 3 ? 1 : i + 2});
+    }
+    struct Case {
+        const char* name;
+        const Texture* texture;
+        const std::vector<Vertex>& vertices;
+        std::span<const int> indices;
+    };
+    const Case cases[] = {
+        {"untextured, one vertex list", nullptr, flat, {}},
+        {"textured, one vertex list", white.get(), flat, {}},
+        {"untextured, indexed", nullptr, shared, fan},
+        {"textured, indexed", white.get(), shared, fan},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        r.beginFrame();
+        r.drawGeometry(k.texture, k.vertices, k.indices);
+        Image img = r.readPixels();
+        EXPECT_PIXEL_NEAR(img, 200, 200, 255, 255, 255);
+        for (Vec2 corner : {Vec2{130, 130}, Vec2{270, 130}, Vec2{270, 270}, Vec2{130, 270}})
+            EXPECT_PIXEL_NEAR(img, int(corner.x), int(corner.y), 0, 0, 0);
+    }
 }
 
 TEST_F(RendererTest, AdditiveBlendAddsLight) {
