@@ -1,0 +1,316 @@
+"""Level eight: "level8", the lake of stars. A narrow inlet opens on a wide, dark lake where the
+sky lies reflected in the water. The big white fish waits in the middle: it swims between the
+player and the nearest white fish still alone, and once one follows, between the player and
+the nearest closed white flower. When the four white flowers glow, the stars wake on the gate
+at the far shore and it melts away; beyond, in a quieter basin, three last flowers, the toad in
+its nook with a star for whoever listens, and the way out to the last level.
+
+    python3 tools/levelgen/level8.py     (writes the scene and its two pictures into assets/)
+"""
+
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import river  # noqa: E402
+import scene as sc  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+
+# Night: blue-black banks with frost-pale grass, the water a deep indigo holding the sky.
+PALETTE = {
+    "land": ("#0c1024", "#090c1c", "#060814"),
+    "moss": "#1c2446",
+    "glow": "#9fb4ff",
+    "bank": "#1d2650",
+    "rim": "#c9d6ff",
+    "tufts": ["#34407a", "#445294", "#2a3466", "#5a6aa8"],
+    "pebble": "#5a6290",
+    "water": ("#101a44", "#0b1336", "#080e2a"),
+    "deep": "#02040e",
+}
+
+WHITE = (0.93, 0.96, 1.0)
+sc.COLOURS.setdefault("white", WHITE)
+
+FRAME = river.Frame(-12, -22, 134, 44)
+
+# Every white fish opens every white flower: they share one name, so the flower the guide
+# shows is always the right one.
+WHITE_FISH = "#fish_white"
+# (colour, fish name, fish position, flower position, group); the white ones alternate round
+# the lake so each pick-up leads on to the next flower along the shore.
+LAKE = [("white", WHITE_FISH, (23, 5.5), (31, 12), 0),
+        ("white", WHITE_FISH, (45, 10), (54.5, 4.5), 0),
+        ("white", WHITE_FISH, (53, -6.5), (44.5, -12.5), 0),
+        ("white", WHITE_FISH, (33, -9.5), (24, -5), 0)]
+BASIN = [("blue", "#fish_blue", (71, 1.5), (81.5, 11.5), 0),
+         ("violet", "#fish_violet", (74, -2.5), (85, -4.5), 0),
+         ("cyan", "#fish_cyan", (80, 3), (97, 4), 0)]
+STONES = [(3, -3.4, 0.7, 20, "a"), (12, 2.2, 0.6, 140, "b"), (27, 0.5, 0.8, 70, "c"), (49, -1.5, 0.7, 10, "a"),
+          (40, 9, 0.6, 200, "b"), (66, 2.2, 0.6, 60, "c"), (88, -2.5, 0.8, 110, "a"), (100, -2.4, 0.6, 30, "b")]
+COLLECT = [("star", 1, -4, 4), ("piece", 1, 38, 13.5), ("piece", 2, 38.5, -3.5), ("star", 2, 82, 13.5),
+           ("piece", 3, 57.5, -10), ("piece", 4, 105, -3.5)]
+GIFT = ("star", 3)
+TOAD = (78.5, -12.5)
+GUIDE_HOME = (38.5, 2.5)   # where the big white fish rests ("#shouhu1")
+ISLANDS = [(34.5, -2.5, 1.6), (44, 4.5, 1.2)]
+GATE = (63, 0)
+EXIT = (109, 0)
+
+
+def geometry():
+    w = river.Water(seed=88, wobble=0.8)
+    w.pool(0, 0, 5.8, stretch=1.15, angle=15)
+    w.channel([(4, 0, 2.8), (9, 0.8, 2.6), (14, 0.2, 3.0), (19, 0, 3.6)])
+    w.pool(38.5, 0, 13.4, stretch=1.45)                                  # the lake of stars
+    w.pool(30, 8.5, 6.2, stretch=1.2, angle=20).pool(46, -8.5, 6.4, stretch=1.2, angle=20)
+    w.pool(52, 6, 5.4).pool(25, -6, 5.2)
+    for x, y, r in ISLANDS:
+        w.island(x, y, r)
+    w.channel([(56, 0, 3.4), (63, 0, 3.0), (70, 0, 3.2)])
+    w.pool(79, 0, 7.4, stretch=1.2, angle=-5)                            # the quiet basin
+    w.channel([(77, -5, 2.2), (77.5, -9, 2.2), (78.5, -11.5, 2.6)]).pool(78.5, -12.8, 3.4, stretch=1.25)
+    w.channel([(80, 5, 2.2), (81, 9, 2.2), (81.5, 11, 2.6)]).pool(82, 12, 3.2, stretch=1.2, angle=-15)
+    w.channel([(86, 0, 3.0), (93, 1, 2.8), (100, 0, 3.0)])
+    w.pool(97, 4.5, 3.0)
+    w.pool(107, 0, 5.2, stretch=1.1)
+    return w
+
+
+def settled(field):
+    global LAKE, BASIN, STONES, COLLECT, TOAD
+    LAKE, BASIN = field.settle_flowers(LAKE), field.settle_flowers(BASIN)
+    STONES = field.settle_stones(STONES)
+    COLLECT = field.settle_collectables(COLLECT)
+    TOAD = field.settle(*TOAD, 1.5)
+
+
+def star_water(frame, field, pools, seed=8):
+    """The lake bed at night: the sky lies in the water, a haze of small stars thickest over
+    the open lake, a few bright ones with a soft halo, and a faint milky band across it."""
+    ppu = 18
+    rnd = random.Random(seed)
+    base = river.water_svg(frame, PALETTE, pools)
+    W, H = int(frame.width * ppu), int(frame.height * ppu)
+    shapes = ['<defs><radialGradient id="halo"><stop offset="0" stop-color="#eaf0ff" stop-opacity="0.55"/>'
+              '<stop offset="0.35" stop-color="#bcd0ff" stop-opacity="0.18"/>'
+              '<stop offset="1" stop-color="#bcd0ff" stop-opacity="0"/></radialGradient>'
+              '<linearGradient id="band" x1="0%" y1="100%" x2="100%" y2="0%">'
+              '<stop offset="0" stop-color="#8aa0ff" stop-opacity="0"/>'
+              '<stop offset="0.5" stop-color="#a9b8ff" stop-opacity="0.16"/>'
+              '<stop offset="1" stop-color="#8aa0ff" stop-opacity="0"/></linearGradient></defs>']
+    # The milky band: a long soft ellipse tilted over the lake.
+    u, v = (38.5 - frame.x0) * ppu, (frame.y0 + frame.height - 0) * ppu
+    shapes.append(f'<ellipse cx="{u:.0f}" cy="{v:.0f}" rx="{34 * ppu:.0f}" ry="{5 * ppu:.0f}" fill="url(#band)" '
+                  f'transform="rotate(-18 {u:.0f} {v:.0f})"/>')
+    count = int(frame.width * frame.height * 0.55)
+    for _ in range(count):
+        x = frame.x0 + rnd.random() * frame.width
+        y = frame.y0 + rnd.random() * frame.height
+        if field.value(x, y) < 0.3:
+            continue
+        u, v = (x - frame.x0) * ppu, (frame.y0 + frame.height - y) * ppu
+        tint = rnd.choice(["#ffffff", "#e4ecff", "#cfdcff", "#fff4dc", "#dbe6ff"])
+        r = rnd.choice([0.6, 0.7, 0.8, 0.9, 1.1, 1.3, 1.6])
+        shapes.append(f'<circle cx="{u:.1f}" cy="{v:.1f}" r="{r}" fill="{tint}" '
+                      f'fill-opacity="{rnd.uniform(0.35, 0.9):.2f}"/>')
+    for _ in range(70):
+        x = frame.x0 + rnd.random() * frame.width
+        y = frame.y0 + rnd.random() * frame.height
+        if field.value(x, y) < 1.0:
+            continue
+        u, v = (x - frame.x0) * ppu, (frame.y0 + frame.height - y) * ppu
+        s = rnd.uniform(10, 22)
+        shapes.append(f'<circle cx="{u:.1f}" cy="{v:.1f}" r="{s:.1f}" fill="url(#halo)"/>')
+        a = s * 0.55
+        shapes.append(f'<path d="M{u - a:.1f} {v:.1f} L{u + a:.1f} {v:.1f} M{u:.1f} {v - a:.1f} L{u:.1f} {v + a:.1f}" '
+                      f'stroke="#f4f7ff" stroke-opacity="0.55" stroke-width="0.8" stroke-linecap="round"/>')
+        shapes.append(f'<circle cx="{u:.1f}" cy="{v:.1f}" r="1.9" fill="#ffffff"/>')
+    return base.replace("\n</svg>\n", "\n" + "".join(shapes) + "\n</svg>\n")
+
+
+def white_flower(x, y, key):
+    """A white flower of the lake: a plain flower whose petals and light are white, with a cold
+    glow about it that the water catches even while it sleeps."""
+    f = sc.flower("white", x, y, 0, name=f"Flower_{key}", fish_name=WHITE_FISH)
+    f["overrides"].append({"path": "Pad", "type": "SpriteRenderer", "fields": {"color": [0.7, 0.78, 1, 1]}})
+    f["overrides"].append({"path": "flowerWhiteLight", "type": "SpriteRenderer",
+                           "fields": {"color": [0.92, 0.96, 1, 0.4]}})
+    f["children"] = [
+        {"name": "Halo", "transform": {"position": [0, 0, 0.45], "scale": 3.2},
+         "components": [{"type": "SpriteRenderer", "sprite": "sprites/flower/flower_glow.svg", "sortingOrder": 2,
+                         "color": [0.8, 0.88, 1, 0.22]}]},
+        {"name": "Sparkle", "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
+                                            "startLifetime": 2.5, "startSpeed": 0.25, "startSize": 0.09,
+                                            "startColor": [0.95, 0.97, 1, 0.9],
+                                            "colorOverLifetimeStart": [1, 1, 1, 0],
+                                            "colorOverLifetimeEnd": [1, 1, 1, 0], "emissionRate": 4,
+                                            "maxParticles": 20, "shape": "Circle", "shapeRadius": 1.2,
+                                            "prewarm": True, "sortingOrder": 8}]}]
+    return f
+
+
+def big_white():
+    """The big white guide: the black fish's body and swim, purified white and harmless from the
+    start, without the searching light, twice the size and glowing."""
+    fish = sc.black_fish("WhiteFish", GUIDE_HOME[0] + 2, GUIDE_HOME[1], "#shouhu1", rotation=180)
+    body, shadow = fish
+    body["transform"]["scale"] = 1.7
+    body["overrides"][0]["fields"].update({"isBigWhite": True, "eyeSightColor": [0.85, 0.92, 1, 0.3]})
+    body["overrides"] += [
+        {"path": "Body", "type": "SpriteRenderer",
+         "fields": {"materialProperties": {"_FX_HDR": 0, "_speed": 3, "_FX_purification": 1}}},
+        {"path": "2DLight", "type": "Light2D", "fields": {"color": [0.85, 0.92, 1, 1], "intensity": 0.35,
+                                                          "angle": 300, "range": 2.4}}]
+    body["children"] = [
+        {"name": "Aura", "transform": {"position": [0, 0, 0.05], "scale": 2.4},
+         "components": [{"type": "SpriteRenderer", "sprite": "sprites/fish/fish_glow.svg", "sortingOrder": 34,
+                         "color": [0.85, 0.92, 1, 0.5]}]},
+        {"name": "Trail", "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
+                                          "startLifetime": 1.6, "startSpeed": 0.15, "startSize": 0.1,
+                                          "startColor": [0.95, 0.97, 1, 0.9], "colorOverLifetimeEnd": [0.7, 0.8, 1, 0],
+                                          "emissionRate": 14, "maxParticles": 40, "shape": "Circle",
+                                          "shapeRadius": 0.4, "sortingOrder": 33}]}]
+    shadow["transform"]["scale"] = 1.7
+    return fish
+
+
+def star_gate():
+    """The gate out of the lake: a veil of light ("gate") with a ring of stars ("Gate1") that
+    wakes when the white flowers are all open; then the veil melts away."""
+    gate = sc.glow_gate("gate", GATE[0], GATE[1], 7.4, tint=(0.75, 0.85, 1))
+    stars = []
+    for i in range(9):
+        a = math.radians(-80 + i * 20)
+        stars.append({"name": f"Star{i}", "transform": {"position": [round(1.1 * math.cos(a) - 0.9, 3),
+                                                                      round(3.6 * math.sin(a), 3), -0.2],
+                                                         "scale": 0.55 if i % 2 else 0.75},
+                      "components": [{"type": "SpriteRenderer", "sprite": "sprites/fish/fish_glow.svg",
+                                      "sortingOrder": 46, "color": [0.9, 0.95, 1, 0.85]}]})
+    gate["children"].append({"name": "Gate1", "active": False, "children": stars + [
+        {"name": "Burst", "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
+                                          "looping": False, "duration": 1, "startLifetime": 2.2, "startSpeed": 1.4,
+                                          "startSize": 0.14, "startColor": [0.95, 0.97, 1, 1],
+                                          "colorOverLifetimeEnd": [0.6, 0.75, 1, 0],
+                                          "bursts": [{"time": 0, "count": 60}], "emissionRate": 0,
+                                          "maxParticles": 80, "shape": "Circle", "shapeRadius": 3,
+                                          "sortingOrder": 47}]}]})
+    return gate
+
+
+def twinkles():
+    """Stars that come and go on the water's face, over the lake and along the river."""
+    spots = [(0, 0, 4), (12, 0, 3), (30, 6, 8), (46, -6, 8), (38, 0, 9), (63, 0, 3), (79, 0, 6), (96, 1, 4),
+             (107, 0, 4)]
+    out = []
+    for i, (x, y, r) in enumerate(spots):
+        out.append({"name": f"Twinkle{i}", "transform": {"position": [x, y, 1.8]},
+                    "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
+                                    "startLifetime": 3.5, "startSpeed": 0.02, "startSize": 0.12,
+                                    "startColor": [0.95, 0.97, 1, 0.95],
+                                    "colorOverLifetimeStart": [1, 1, 1, 0], "colorOverLifetimeEnd": [1, 1, 1, 0],
+                                    "sizeOverLifetimeEnd": 0.4, "emissionRate": round(r * 1.1, 2),
+                                    "maxParticles": 80, "shape": "Circle", "shapeRadius": r, "prewarm": True,
+                                    "sortingOrder": 2}]})
+    return {"name": "Twinkles", "children": out}
+
+
+def gift():
+    g = sc.collectable(GIFT[0], GIFT[1], TOAD[0], TOAD[1] + 1.6)
+    g["name"] = "Gift"
+    g["active"] = False
+    return g
+
+
+def objects(loops):
+    parts = ["LevelPart1:LevelPart", "LevelPart2:LevelPart", "LevelPart3:LevelPart"]
+    objs = sc.core(level_num=8, save_level=7, save_part=0, parts=parts,
+                   part_objects=["Extras/Part1", "Extras/Part2", "Exit"],
+                   music="audio/level_music_l8.json", camera_at=(-2, 0))
+    objs[3] = sc.puzzle_hud(["ToadTalk"])
+    objs.append(sc.bounds(-8, -20, 118, 20))
+    # The basin's fish swim in when the gate has melted, so nobody is led to a fish behind it.
+    extras = [{"name": f"Part{i}", "active": False, "children": []} for i in (1, 2)]
+    objs.append({"name": "Extras", "children": extras})
+    lights = [(x, y, 1.7) for x, y in [(0, 0), (24, 6), (38, 0), (52, -6), (46, 10), (30, -10), (63, 0), (79, 0),
+                                         (82, 12), (78, -12), (107, 0)]]
+    objs.append(sc.water(FRAME, "sprites/level8/water_l8.svg", lights, [(2, 0), (30, 0), (46, 0), (79, 0), (104, 0)],
+                         tint=(0.55, 0.65, 1.0), mote_colour=(0.85, 0.9, 1)))
+    objs.append(twinkles())
+    objs.append(sc.banks(FRAME, "sprites/level8/land_l8.svg", loops))
+    objs.append(sc.stones(STONES))
+    objs.append(sc.ripples(shadow=(0.12, 0.16, 0.4)))
+    objs.append(sc.main_fish(-2, 0, "#shouhu3"))
+    objs.append(sc.guide_arrows())
+    lake = [f"Flowers/Flower_white{i + 1}/Flower" for i in range(len(LAKE))]
+    basin = [f"Flowers/Flower_{name[6:]}/Flower" for _, name, _, _, _ in BASIN]
+    objs.append(sc.part("LevelPart1", 8, 1, lake, actions=[
+        sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu2", 3, 0),
+        sc.act("Invoke", "Level8OpenFirst"), sc.act("SetSubtitle", "白色的大鱼会为你引路"), sc.act("Delay", 3),
+        sc.act("MoveZoom", "#shouhu4", 3, 0), sc.act("SetSubtitle", "把白色的小鱼带到白色的花旁"),
+        sc.act("Delay", 3), sc.act("BackToMainFish"), sc.act("LookMainFish")]))
+    objs.append(sc.part("LevelPart2", 8, 2, basin, puzzles=["ToadSpot"], actions=[
+        sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu5", 3, 0),
+        sc.act("Invoke", "Level8OpenSecond"), sc.act("SetSubtitle", "白花开了，星光唤醒了闸门"), sc.act("Delay", 2),
+        sc.act("Invoke", "Level8OpenSecondGate"), sc.act("Delay", 2.5), sc.act("MoveZoom", "#shouhu6", 3, 0),
+        sc.act("SetSubtitle", "蛤蟆大叔在星光下等你"), sc.act("Delay", 3),
+        sc.act("BackToMainFish"), sc.act("LookMainFish")]))
+    objs.append(sc.part("LevelPart3", 8, 3, actions=sc.tour("#shouhu7", "找到出口")))
+
+    objs.append(sc.game_events())
+    objs.append(star_gate())
+    objs += big_white()
+    objs.append({"name": "WhiteFishGuide", "components": [{
+        "type": "Level8WhiteGuide",
+        "smallWhiteFishes": [f"/Extras/Part1/SmallFish_white{i + 1}/{WHITE_FISH}" for i in range(len(LAKE))],
+        "whiteFlowers": lake, "whiteFishController": "WhiteFish:BlackFishController"}]})
+    objs.append(sc.puzzle_spot("ToadSpot", TOAD[0], TOAD[1], "ToadTalk", "toadPuzzle", look="spot_toad"))
+    objs.append(gift())
+    objs.append(sc.marker("#shouhu1", GUIDE_HOME[0], GUIDE_HOME[1], 2.5))
+    objs.append(sc.marker("#shouhu2", 36, 1, 2))
+    objs.append(sc.marker("#shouhu3", -2, 0, 2))
+    objs.append(sc.marker("#shouhu4", LAKE[0][2][0] + 2, LAKE[0][2][1] + 2, 2))
+    objs.append(sc.marker("#shouhu5", GATE[0], GATE[1], 2))
+    objs.append(sc.marker("#shouhu6", TOAD[0], TOAD[1] + 3, 2))
+    objs.append(sc.marker("#shouhu7", EXIT[0], EXIT[1], 2))
+    fl = []
+    for i, (_, _, (fx, fy), (gx, gy), _) in enumerate(LAKE):
+        fl.append(white_flower(gx, gy, f"white{i + 1}"))
+        holder = sc.small_fish("white", fx, fy, rotation=i * 90 + 45, holder=f"SmallFish_white{i + 1}",
+                               fish_name=WHITE_FISH)
+        holder["children"][1]["overrides"][0]["fields"]["fish"] = f"/Extras/Part1/SmallFish_white{i + 1}/{WHITE_FISH}"
+        extras[0]["children"].append(holder)
+    for i, (colour, name, (fx, fy), (gx, gy), group) in enumerate(BASIN):
+        key = name[6:]
+        fl.append(sc.flower(colour, gx, gy, group, name=f"Flower_{key}", fish_name=name))
+        holder = sc.small_fish(colour, fx, fy, rotation=i * 120, holder=f"SmallFish_{key}", fish_name=name)
+        holder["children"][1]["overrides"][0]["fields"]["fish"] = f"/Extras/Part2/SmallFish_{key}/{name}"
+        extras[1]["children"].append(holder)
+    objs.append({"name": "Flowers", "children": fl})
+    objs.append({"name": "Collectables", "children": [sc.collectable(*c) for c in COLLECT]})
+    objs.append(sc.exit_area(EXIT[0], EXIT[1], "level9", save=True))
+    objs.append(sc.water_trail(40, 0))
+    return objs
+
+
+def main():
+    field = geometry()
+    settled(field)
+    loops = field.outlines(FRAME.x0, FRAME.y0, FRAME.x0 + FRAME.width, FRAME.y0 + FRAME.height)
+    os.makedirs(os.path.join(ROOT, "sprites", "level8"), exist_ok=True)
+    with open(os.path.join(ROOT, "sprites", "level8", "land_l8.svg"), "w") as f:
+        f.write(river.land_svg(FRAME, field, loops, PALETTE, seed=8))
+    pools = [(0, 0, 5), (38.5, 0, 14), (30, 8.5, 5), (46, -8.5, 5), (79, 0, 6), (78.5, -12.8, 3), (82, 12, 3),
+             (107, 0, 4)]
+    with open(os.path.join(ROOT, "sprites", "level8", "water_l8.svg"), "w") as f:
+        f.write(star_water(FRAME, field, pools))
+    sc.write(os.path.join(ROOT, "scenes", "level8.json"),
+             "Level 8: the lake of stars, the big white fish that guides, the star gate and the quiet basin.",
+             objects(loops))
+
+
+if __name__ == "__main__":
+    main()
