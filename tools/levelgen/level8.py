@@ -98,14 +98,15 @@ def star_water(frame, field, pools, seed=8):
     shapes = ['<defs><radialGradient id="halo"><stop offset="0" stop-color="#eaf0ff" stop-opacity="0.55"/>'
               '<stop offset="0.35" stop-color="#bcd0ff" stop-opacity="0.18"/>'
               '<stop offset="1" stop-color="#bcd0ff" stop-opacity="0"/></radialGradient>'
-              '<linearGradient id="band" x1="0%" y1="100%" x2="100%" y2="0%">'
-              '<stop offset="0" stop-color="#8aa0ff" stop-opacity="0"/>'
-              '<stop offset="0.5" stop-color="#a9b8ff" stop-opacity="0.16"/>'
-              '<stop offset="1" stop-color="#8aa0ff" stop-opacity="0"/></linearGradient></defs>']
-    # The milky band: a long soft ellipse tilted over the lake.
-    u, v = (38.5 - frame.x0) * ppu, (frame.y0 + frame.height - 0) * ppu
-    shapes.append(f'<ellipse cx="{u:.0f}" cy="{v:.0f}" rx="{34 * ppu:.0f}" ry="{5 * ppu:.0f}" fill="url(#band)" '
-                  f'transform="rotate(-18 {u:.0f} {v:.0f})"/>')
+              '<radialGradient id="haze"><stop offset="0" stop-color="#a9b8ff" stop-opacity="0.09"/>'
+              '<stop offset="1" stop-color="#a9b8ff" stop-opacity="0"/></radialGradient></defs>']
+    # The milky band: soft overlapping hazes along a tilted line over the lake.
+    for i in range(26):
+        t = i / 25
+        x, y = -6 + t * 116, -9 + t * 16 + rnd.uniform(-1.5, 1.5)
+        u, v = (x - frame.x0) * ppu, (frame.y0 + frame.height - y) * ppu
+        r = rnd.uniform(3.5, 6) * ppu
+        shapes.append(f'<circle cx="{u:.0f}" cy="{v:.0f}" r="{r:.0f}" fill="url(#haze)"/>')
     count = int(frame.width * frame.height * 0.55)
     for _ in range(count):
         x = frame.x0 + rnd.random() * frame.width
@@ -136,7 +137,6 @@ def white_flower(x, y, key):
     """A white flower of the lake: a plain flower whose petals and light are white, with a cold
     glow about it that the water catches even while it sleeps."""
     f = sc.flower("white", x, y, 0, name=f"Flower_{key}", fish_name=WHITE_FISH)
-    f["overrides"].append({"path": "Pad", "type": "SpriteRenderer", "fields": {"color": [0.7, 0.78, 1, 1]}})
     f["overrides"].append({"path": "flowerWhiteLight", "type": "SpriteRenderer",
                            "fields": {"color": [0.92, 0.96, 1, 0.4]}})
     f["children"] = [
@@ -153,12 +153,32 @@ def white_flower(x, y, key):
     return f
 
 
+NIGHT_PAD = {"#2a6e58": "#2c3a78", "#1b5444": "#1d2a5e", "#164538": "#16204a", "#2f7d60": "#3d4f96",
+             "#5fb08a": "#8fa4e0", "#7cc6a0": "#a9b8f0", "#bff0d8": "#e0e8ff", "#4fa27e": "#7d90d8"}
+
+
+def night_pad_svg():
+    """The river's lily pad recoloured for the night: indigo with silver veins."""
+    with open(os.path.join(ROOT, "sprites", "flower", "pad.svg"), encoding="utf-8") as f:
+        text = f.read()
+    for day, dark in NIGHT_PAD.items():
+        text = text.replace(day, dark)
+    return text
+
+
+def night(obj):
+    """A flower on a night pad."""
+    obj["overrides"].append({"path": "Pad", "type": "SpriteRenderer",
+                             "fields": {"sprite": "sprites/level8/pad_night.svg"}})
+    return obj
+
+
 def big_white():
     """The big white guide: the black fish's body and swim, purified white and harmless from the
     start, without the searching light, twice the size and glowing."""
     fish = sc.black_fish("WhiteFish", GUIDE_HOME[0] + 2, GUIDE_HOME[1], "#shouhu1", rotation=180)
     body, shadow = fish
-    body["transform"]["scale"] = 1.7
+    body["transform"]["scale"] = 1.5
     body["overrides"][0]["fields"].update({"isBigWhite": True, "eyeSightColor": [0.85, 0.92, 1, 0.3]})
     body["overrides"] += [
         {"path": "Body", "type": "SpriteRenderer",
@@ -168,29 +188,84 @@ def big_white():
     body["children"] = [
         {"name": "Aura", "transform": {"position": [0, 0, 0.05], "scale": 2.4},
          "components": [{"type": "SpriteRenderer", "sprite": "sprites/fish/fish_glow.svg", "sortingOrder": 34,
-                         "color": [0.85, 0.92, 1, 0.5]}]},
+                         "color": [0.8, 0.88, 1, 0.25]}]},
         {"name": "Trail", "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
                                           "startLifetime": 1.6, "startSpeed": 0.15, "startSize": 0.1,
                                           "startColor": [0.95, 0.97, 1, 0.9], "colorOverLifetimeEnd": [0.7, 0.8, 1, 0],
                                           "emissionRate": 14, "maxParticles": 40, "shape": "Circle",
                                           "shapeRadius": 0.4, "sortingOrder": 33}]}]
-    shadow["transform"]["scale"] = 1.7
+    shadow["transform"]["scale"] = 1.5
     return fish
 
 
+def star_veil_svg():
+    """The veil across the lake's outlet: the gate's three strands in starlight, silver-blue,
+    with cold white knots where the strands cross."""
+    knots = []
+    for cx, cy, r in [(24, 64, 1), (64, 128, 1.35), (104, 64, 1), (24, 190, 1), (104, 190, 1)]:
+        knots.append(f'<circle cx="{cx}" cy="{cy}" r="{16 * r:.0f}" fill="#9fb8ff" fill-opacity="0.2"/>'
+                     f'<circle cx="{cx}" cy="{cy}" r="{10 * r:.0f}" fill="#dbe6ff" fill-opacity="0.55"/>'
+                     f'<circle cx="{cx}" cy="{cy}" r="{4 * r:.0f}" fill="#ffffff"/>')
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="128" height="256" viewBox="0 0 128 256" data-ppu="40">\n'
+            '<defs><linearGradient id="v" x1="0%" y1="0%" x2="100%" y2="0%"><stop offset="0" stop-color="#26306a"/>'
+            '<stop offset="0.5" stop-color="#d6e2ff"/><stop offset="1" stop-color="#26306a"/></linearGradient></defs>\n'
+            '<path d="M24 0 C10 60 40 100 22 150 C8 190 30 230 24 256" stroke="url(#v)" stroke-width="12" fill="none" '
+            'stroke-linecap="round"/>\n'
+            '<path d="M64 0 C80 50 48 110 66 160 C78 200 56 230 64 256" stroke="url(#v)" stroke-width="12" fill="none" '
+            'stroke-linecap="round"/>\n'
+            '<path d="M104 0 C118 60 88 100 106 150 C120 190 98 230 104 256" stroke="url(#v)" stroke-width="12" '
+            'fill="none" stroke-linecap="round"/>\n'
+            '<path d="M20 64 C50 50 80 78 108 60 M22 190 C54 176 80 204 106 186" stroke="#c9d8ff" stroke-opacity="0.7" '
+            'stroke-width="6" fill="none"/>\n' + "".join(knots) + "\n</svg>\n")
+
+
+# The constellation that lights on the gate: (x, y) in units about the gate's centre.
+GATE_STARS = [(-0.9, 3.1), (0.4, 2.2), (-0.3, 0.9), (0.8, -0.2), (-0.6, -1.3), (0.3, -2.4), (-0.8, -3.2)]
+
+
+def gate_stars_svg():
+    """A constellation drawn across the gate: four-pointed stars joined by faint lines."""
+    ppu, w, h = 32, 3.2, 8
+    W, H = int(w * ppu), int(h * ppu)
+
+    def px(x, y):
+        return ((x + w / 2) * ppu, (h / 2 - y) * ppu)
+
+    pts = [px(x, y) for x, y in GATE_STARS]
+    line = " ".join(("M" if i == 0 else "L") + f"{u:.1f} {v:.1f}" for i, (u, v) in enumerate(pts))
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}" data-ppu="{ppu}">',
+             '<defs><radialGradient id="h"><stop offset="0" stop-color="#ffffff" stop-opacity="0.9"/>'
+             '<stop offset="0.3" stop-color="#c8d6ff" stop-opacity="0.35"/>'
+             '<stop offset="1" stop-color="#c8d6ff" stop-opacity="0"/></radialGradient></defs>',
+             f'<path d="{line}" stroke="#dfe8ff" stroke-opacity="0.45" stroke-width="1.6" fill="none" '
+             'stroke-linejoin="round"/>']
+    for i, (u, v) in enumerate(pts):
+        r = 9 if i % 3 == 0 else 7
+        parts.append(f'<circle cx="{u:.1f}" cy="{v:.1f}" r="{r * 2.2:.1f}" fill="url(#h)"/>')
+        a, b = r * 1.5, r * 0.28
+        parts.append(f'<path d="M{u:.1f} {v - a:.1f} L{u + b:.1f} {v - b:.1f} L{u + a:.1f} {v:.1f} '
+                     f'L{u + b:.1f} {v + b:.1f} L{u:.1f} {v + a:.1f} L{u - b:.1f} {v + b:.1f} L{u - a:.1f} {v:.1f} '
+                     f'L{u - b:.1f} {v - b:.1f} Z" fill="#ffffff"/>')
+    parts.append("</svg>")
+    return "\n".join(parts) + "\n"
+
+
 def star_gate():
-    """The gate out of the lake: a veil of light ("gate") with a ring of stars ("Gate1") that
-    wakes when the white flowers are all open; then the veil melts away."""
-    gate = sc.glow_gate("gate", GATE[0], GATE[1], 7.4, tint=(0.75, 0.85, 1))
-    stars = []
-    for i in range(9):
-        a = math.radians(-80 + i * 20)
-        stars.append({"name": f"Star{i}", "transform": {"position": [round(1.1 * math.cos(a) - 0.9, 3),
-                                                                      round(3.6 * math.sin(a), 3), -0.2],
-                                                         "scale": 0.55 if i % 2 else 0.75},
-                      "components": [{"type": "SpriteRenderer", "sprite": "sprites/fish/fish_glow.svg",
-                                      "sortingOrder": 46, "color": [0.9, 0.95, 1, 0.85]}]})
-    gate["children"].append({"name": "Gate1", "active": False, "children": stars + [
+    """The gate out of the lake: a veil of starlight ("gate") with a constellation ("Gate1")
+    that lights when the white flowers are all open; then the veil melts away."""
+    gate = sc.glow_gate("gate", GATE[0], GATE[1], 7.4, tint=(0.78, 0.86, 1))
+    for child in gate["children"]:
+        for comp in child.get("components", []):
+            if comp.get("sprite") == "sprites/mech/glow_gate.svg":
+                comp["sprite"] = "sprites/level8/star_veil.svg"
+            if child["name"] == "Embers" and comp["type"] == "ParticleSystem":
+                comp.update({"startColor": [0.92, 0.95, 1, 1], "colorOverLifetimeEnd": [0.55, 0.65, 1, 0]})
+    gate["children"].append({"name": "Gate1", "active": False, "transform": {"position": [0, 0, -0.2]}, "children": [
+        {"name": "Stars", "components": [{"type": "SpriteRenderer", "sprite": "sprites/level8/gate_stars.svg",
+                                          "sortingOrder": 46, "color": [1, 1, 1, 1]}]},
+        {"name": "Glow", "transform": {"scale": [2.2, 4.6]},
+         "components": [{"type": "SpriteRenderer", "sprite": "sprites/fish/fish_glow.svg", "sortingOrder": 39,
+                         "color": [0.7, 0.8, 1, 0.35]}]},
         {"name": "Burst", "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
                                           "looping": False, "duration": 1, "startLifetime": 2.2, "startSpeed": 1.4,
                                           "startSize": 0.14, "startColor": [0.95, 0.97, 1, 1],
@@ -241,7 +316,10 @@ def objects(loops):
                          tint=(0.55, 0.65, 1.0), mote_colour=(0.85, 0.9, 1)))
     objs.append(twinkles())
     objs.append(sc.banks(FRAME, "sprites/level8/land_l8.svg", loops))
-    objs.append(sc.stones(STONES))
+    stones = sc.stones(STONES)
+    for stone in stones["children"]:
+        stone["overrides"][0]["fields"]["color"] = [0.5, 0.56, 0.85, 1]
+    objs.append(stones)
     objs.append(sc.ripples(shadow=(0.12, 0.16, 0.4)))
     objs.append(sc.main_fish(-2, 0, "#shouhu3"))
     objs.append(sc.guide_arrows())
@@ -278,14 +356,14 @@ def objects(loops):
     objs.append(sc.marker("#shouhu7", EXIT[0], EXIT[1], 2))
     fl = []
     for i, (_, _, (fx, fy), (gx, gy), _) in enumerate(LAKE):
-        fl.append(white_flower(gx, gy, f"white{i + 1}"))
+        fl.append(night(white_flower(gx, gy, f"white{i + 1}")))
         holder = sc.small_fish("white", fx, fy, rotation=i * 90 + 45, holder=f"SmallFish_white{i + 1}",
                                fish_name=WHITE_FISH)
         holder["children"][1]["overrides"][0]["fields"]["fish"] = f"/Extras/Part1/SmallFish_white{i + 1}/{WHITE_FISH}"
         extras[0]["children"].append(holder)
     for i, (colour, name, (fx, fy), (gx, gy), group) in enumerate(BASIN):
         key = name[6:]
-        fl.append(sc.flower(colour, gx, gy, group, name=f"Flower_{key}", fish_name=name))
+        fl.append(night(sc.flower(colour, gx, gy, group, name=f"Flower_{key}", fish_name=name)))
         holder = sc.small_fish(colour, fx, fy, rotation=i * 120, holder=f"SmallFish_{key}", fish_name=name)
         holder["children"][1]["overrides"][0]["fields"]["fish"] = f"/Extras/Part2/SmallFish_{key}/{name}"
         extras[1]["children"].append(holder)
@@ -307,6 +385,12 @@ def main():
              (107, 0, 4)]
     with open(os.path.join(ROOT, "sprites", "level8", "water_l8.svg"), "w") as f:
         f.write(star_water(FRAME, field, pools))
+    with open(os.path.join(ROOT, "sprites", "level8", "star_veil.svg"), "w") as f:
+        f.write(star_veil_svg())
+    with open(os.path.join(ROOT, "sprites", "level8", "pad_night.svg"), "w") as f:
+        f.write(night_pad_svg())
+    with open(os.path.join(ROOT, "sprites", "level8", "gate_stars.svg"), "w") as f:
+        f.write(gate_stars_svg())
     sc.write(os.path.join(ROOT, "scenes", "level8.json"),
              "Level 8: the lake of stars, the big white fish that guides, the star gate and the quiet basin.",
              objects(loops))
