@@ -58,6 +58,7 @@ TOAD = (78.5, -12.5)
 GUIDE_HOME = (38.5, 2.5)   # where the big white fish rests ("#shouhu1")
 ISLANDS = [(34.5, -2.5, 1.6), (44, 4.5, 1.2)]
 GATE = (63, 0)
+LAKE_MOUTH = (20.5, 0)
 EXIT = (109, 0)
 
 
@@ -301,15 +302,15 @@ def gift():
 
 
 def objects(loops):
-    parts = ["LevelPart1:LevelPart", "LevelPart2:LevelPart", "LevelPart3:LevelPart"]
+    parts = [f"LevelPart{i}:LevelPart" for i in range(1, 5)]
     objs = sc.core(level_num=8, save_level=7, save_part=0, parts=parts,
-                   part_objects=["Extras/Part1", "Extras/Part2", "Exit"],
+                   part_objects=["Extras/Inlet", "Extras/Part1", "Extras/Part2", "Exit"],
                    music="audio/level_music_l8.json", camera_at=(-2, 0))
     objs[3] = sc.puzzle_hud(["ToadTalk"])
     objs.append(sc.bounds(-8, -20, 118, 20))
     # The basin's fish swim in when the gate has melted, so nobody is led to a fish behind it.
     extras = [{"name": f"Part{i}", "active": False, "children": []} for i in (1, 2)]
-    objs.append({"name": "Extras", "children": extras})
+    objs.append({"name": "Extras", "children": [{"name": "Inlet", "active": False}] + extras})
     lights = [(x, y, 1.7) for x, y in [(0, 0), (24, 6), (38, 0), (52, -6), (46, 10), (30, -10), (63, 0), (79, 0),
                                          (82, 12), (78, -12), (107, 0)]]
     objs.append(sc.water(FRAME, "sprites/level8/water_l8.svg", lights, [(2, 0), (30, 0), (46, 0), (79, 0), (104, 0)],
@@ -325,19 +326,24 @@ def objects(loops):
     objs.append(sc.guide_arrows())
     lake = [f"Flowers/Flower_white{i + 1}/Flower" for i in range(len(LAKE))]
     basin = [f"Flowers/Flower_{name[6:]}/Flower" for _, name, _, _, _ in BASIN]
-    objs.append(sc.part("LevelPart1", 8, 1, lake, actions=[
+    # The title card covers the opening, and the inlet leads only one way: the lake's tour waits
+    # until the fish swims out into it.
+    objs.append(sc.part("LevelPart1", 8, 1, triggers=["LakeMouth"]))
+    objs.append(sc.part("LevelPart2", 8, 2, lake, actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu2", 3, 0),
         sc.act("Invoke", "Level8OpenFirst"), sc.act("SetSubtitle", "白色的大鱼会为你引路"), sc.act("Delay", 3),
         sc.act("MoveZoom", "#shouhu4", 3, 0), sc.act("SetSubtitle", "把白色的小鱼带到白色的花旁"),
         sc.act("Delay", 3), sc.act("BackToMainFish"), sc.act("LookMainFish")]))
-    objs.append(sc.part("LevelPart2", 8, 2, basin, puzzles=["ToadSpot"], actions=[
+    objs.append(sc.part("LevelPart3", 8, 3, basin, puzzles=["ToadSpot"], actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu5", 3, 0),
         sc.act("Invoke", "Level8OpenSecond"), sc.act("SetSubtitle", "白花开了，星光唤醒了闸门"), sc.act("Delay", 2),
         sc.act("Invoke", "Level8OpenSecondGate"), sc.act("Delay", 2.5), sc.act("MoveZoom", "#shouhu6", 3, 0),
         sc.act("SetSubtitle", "蛤蟆大叔在星光下等你"), sc.act("Delay", 3),
         sc.act("BackToMainFish"), sc.act("LookMainFish")]))
-    objs.append(sc.part("LevelPart3", 8, 3, actions=sc.tour("#shouhu7", "找到出口")))
-
+    objs.append(sc.part("LevelPart4", 8, 4, actions=sc.tour("#shouhu7", "找到出口")))
+    objs.append({"name": "LakeMouth", "transform": {"position": [LAKE_MOUTH[0], LAKE_MOUTH[1], 0]},
+                 "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1, 8]},
+                                {"type": "LevelTriggerController"}]})
     objs.append(sc.game_events())
     objs.append(star_gate())
     objs += big_white()
