@@ -58,6 +58,7 @@ TOAD = (78.5, -12.5)
 GUIDE_HOME = (38.5, 2.5)   # where the big white fish rests ("#shouhu1")
 ISLANDS = [(34.5, -2.5, 1.6), (44, 4.5, 1.2)]
 GATE = (63, 0)
+MOON = (47, 7.5)
 LAKE_MOUTH = (20.5, 0)
 EXIT = (109, 0)
 
@@ -131,6 +132,17 @@ def star_water(frame, field, pools, seed=8):
         shapes.append(f'<path d="M{u - a:.1f} {v:.1f} L{u + a:.1f} {v:.1f} M{u:.1f} {v - a:.1f} L{u:.1f} {v + a:.1f}" '
                       f'stroke="#f4f7ff" stroke-opacity="0.55" stroke-width="0.8" stroke-linecap="round"/>')
         shapes.append(f'<circle cx="{u:.1f}" cy="{v:.1f}" r="1.9" fill="#ffffff"/>')
+    # The moon's reflection on the open lake: a pale disc broken by the ripples.
+    u, v = (MOON[0] - frame.x0) * ppu, (frame.y0 + frame.height - MOON[1]) * ppu
+    shapes.append(f'<circle cx="{u:.0f}" cy="{v:.0f}" r="{3.4 * ppu:.0f}" fill="url(#halo)" fill-opacity="0.45"/>')
+    shapes.append(f'<circle cx="{u:.0f}" cy="{v:.0f}" r="{1.3 * ppu:.0f}" fill="url(#halo)"/>')
+    for k in range(-3, 4):
+        w = (1.5 - abs(k) * 0.3) * ppu * rnd.uniform(0.8, 1.2)
+        dy = k * 0.34 * ppu
+        off = rnd.uniform(-0.3, 0.3) * ppu
+        shapes.append(f'<path d="M{u - w + off:.0f} {v + dy:.0f} L{u + w + off:.0f} {v + dy:.0f}" stroke="#f4f6ff" '
+                      f'stroke-opacity="{0.22 - abs(k) * 0.04:.2f}" stroke-width="1.6" stroke-linecap="round" '
+                      f'stroke-dasharray="{rnd.randint(10, 22)} {rnd.randint(5, 12)}"/>')
     return base.replace("\n</svg>\n", "\n" + "".join(shapes) + "\n</svg>\n")
 
 
@@ -294,6 +306,20 @@ def twinkles():
     return {"name": "Twinkles", "children": out}
 
 
+def fireflies():
+    """Fireflies over the banks of the lake and the basin, the only warm light of the night."""
+    spots = [(16, 6), (22, -12), (33, 17), (48, 16), (58, -13), (60, 10), (70, -7), (88, 10), (90, -9), (101, 8)]
+    out = []
+    for i, (x, y) in enumerate(spots):
+        out.append({"name": f"Fireflies{i}", "transform": {"position": [x, y, -2]},
+                    "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
+                                    "startLifetime": 5, "startSpeed": 0.25, "startSize": 0.11,
+                                    "startColor": [0.95, 1, 0.6, 1], "colorOverLifetimeStart": [1, 1, 1, 0],
+                                    "colorOverLifetimeEnd": [1, 1, 1, 0], "emissionRate": 0.9, "maxParticles": 8,
+                                    "shape": "Circle", "shapeRadius": 2.5, "prewarm": True, "sortingOrder": 3}]})
+    return {"name": "Fireflies", "children": out}
+
+
 def gift():
     g = sc.collectable(GIFT[0], GIFT[1], TOAD[0], TOAD[1] + 1.6)
     g["name"] = "Gift"
@@ -316,6 +342,7 @@ def objects(loops):
     objs.append(sc.water(FRAME, "sprites/level8/water_l8.svg", lights, [(2, 0), (30, 0), (46, 0), (79, 0), (104, 0)],
                          tint=(0.55, 0.65, 1.0), mote_colour=(0.85, 0.9, 1)))
     objs.append(twinkles())
+    objs.append(fireflies())
     objs.append(sc.banks(FRAME, "sprites/level8/land_l8.svg", loops))
     stones = sc.stones(STONES)
     for stone in stones["children"]:
