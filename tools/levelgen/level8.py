@@ -186,6 +186,38 @@ def night(obj):
     return obj
 
 
+def white_guide_svg():
+    """The big white fish: the black fish's size and pivot, but calm, a pearl body with a long
+    veil of a tail and soft fins where the black fish has spines."""
+    scales = []
+    for row, y in enumerate((70, 86, 102)):
+        for i in range(6):
+            x = 150 + i * 24 + (row % 2) * 12
+            scales.append(f"M{x} {y - 8} Q{x + 10} {y} {x} {y + 8}")
+    return f"""<svg xmlns="http://www.w3.org/2000/svg" width="360" height="180" viewBox="0 0 360 180" data-ppu="200">
+<defs>
+<linearGradient id="b" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#ffffff"/>
+<stop offset="0.55" stop-color="#e6edff"/><stop offset="1" stop-color="#b4c2ee"/></linearGradient>
+<linearGradient id="t" x1="100%" y1="0%" x2="0%" y2="0%"><stop offset="0" stop-color="#eef3ff" stop-opacity="0.95"/>
+<stop offset="1" stop-color="#c4d2ff" stop-opacity="0.25"/></linearGradient>
+</defs>
+<path d="M104 90 C80 64 50 30 6 16 C30 44 40 70 34 90 C40 110 30 136 6 164 C50 150 80 116 104 90 Z" fill="url(#t)"/>
+<path d="M104 90 C70 80 40 70 14 52 M104 90 C70 90 40 90 20 90 M104 90 C70 100 40 110 14 128"
+ stroke="#ffffff" stroke-opacity="0.35" stroke-width="2" fill="none"/>
+<path d="M168 52 C184 28 212 18 246 22 C236 32 240 42 252 50 Z" fill="url(#t)"/>
+<path d="M206 128 C196 150 176 166 150 172 C170 152 176 138 178 128 Z" fill="url(#t)"/>
+<path d="M96 90 C128 50 206 38 270 46 C320 54 352 72 356 90 C352 108 320 126 270 134 C206 142 128 130 96 90 Z"
+ fill="url(#b)"/>
+<path d="{' '.join(scales)}" stroke="#9fb0e0" stroke-opacity="0.35" stroke-width="2" fill="none"/>
+<path d="M130 80 C176 60 240 56 300 64 C246 62 184 68 136 88 Z" fill="#ffffff" fill-opacity="0.7"/>
+<path d="M282 56 C290 78 290 102 282 124" stroke="#9fb0e0" stroke-opacity="0.6" stroke-width="3" fill="none"/>
+<path d="M262 112 C252 132 232 146 212 150 C226 136 234 124 240 112 Z" fill="url(#t)"/>
+<circle cx="318" cy="80" r="8" fill="#2a3470"/><circle cx="320" cy="78" r="3" fill="#ffffff"/>
+<path d="M338 100 Q346 98 352 94" stroke="#8c9bd0" stroke-width="2.5" fill="none" stroke-linecap="round"/>
+</svg>
+"""
+
+
 def big_white():
     """The big white guide: the black fish's body and swim, purified white and harmless from the
     start, without the searching light, twice the size and glowing."""
@@ -195,7 +227,8 @@ def big_white():
     body["overrides"][0]["fields"].update({"isBigWhite": True, "eyeSightColor": [0.85, 0.92, 1, 0.3]})
     body["overrides"] += [
         {"path": "Body", "type": "SpriteRenderer",
-         "fields": {"materialProperties": {"_FX_HDR": 0, "_speed": 3, "_FX_purification": 1}}},
+         "fields": {"sprite": "sprites/level8/white_guide.svg",
+                    "materialProperties": {"_FX_HDR": 0, "_speed": 3, "_FX_purification": 0.3}}},
         {"path": "2DLight", "type": "Light2D", "fields": {"color": [0.85, 0.92, 1, 1], "intensity": 0.35,
                                                           "angle": 300, "range": 2.4}}]
     body["children"] = [
@@ -420,6 +453,8 @@ def main():
         f.write(star_water(FRAME, field, pools))
     with open(os.path.join(ROOT, "sprites", "level8", "star_veil.svg"), "w") as f:
         f.write(star_veil_svg())
+    with open(os.path.join(ROOT, "sprites", "level8", "white_guide.svg"), "w") as f:
+        f.write(white_guide_svg())
     with open(os.path.join(ROOT, "sprites", "level8", "pad_night.svg"), "w") as f:
         f.write(night_pad_svg())
     with open(os.path.join(ROOT, "sprites", "level8", "gate_stars.svg"), "w") as f:
