@@ -150,6 +150,9 @@ def white_flower(x, y, key):
     """A white flower of the lake: a plain flower whose petals and light are white, with a cold
     glow about it that the water catches even while it sleeps."""
     f = sc.flower("white", x, y, 0, name=f"Flower_{key}", fish_name=WHITE_FISH)
+    for o in f["overrides"]:
+        if o["path"] == "Flower/Bud":
+            o["fields"]["color"] = [0.9, 0.94, 1, 1]
     f["overrides"].append({"path": "flowerWhiteLight", "type": "SpriteRenderer",
                            "fields": {"color": [0.92, 0.96, 1, 0.4]}})
     f["children"] = [
@@ -241,6 +244,8 @@ def big_white():
                                           "emissionRate": 14, "maxParticles": 40, "shape": "Circle",
                                           "shapeRadius": 0.4, "sortingOrder": 33}]}]
     shadow["transform"]["scale"] = 1.5
+    # A faint shadow: a dark one under the white fish reads as a black fish lurking below.
+    shadow["overrides"].append({"type": "SpriteRenderer", "fields": {"color": [0.05, 0.08, 0.2, 0.22]}})
     return fish
 
 
