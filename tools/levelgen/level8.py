@@ -422,7 +422,7 @@ def objects(loops):
     objs.append(sc.marker("#shouhu3", -2, 0, 2))
     objs.append(sc.marker("#shouhu4", LAKE[0][2][0] + 2, LAKE[0][2][1] + 2, 2))
     objs.append(sc.marker("#shouhu5", GATE[0], GATE[1], 2))
-    objs.append(sc.marker("#shouhu6", TOAD[0], TOAD[1] + 3, 2))
+    objs.append(sc.marker("#shouhu6", TOAD[0], TOAD[1] + 1, 2))
     objs.append(sc.marker("#shouhu7", EXIT[0], EXIT[1], 2))
     fl = []
     for i, (_, _, (fx, fy), (gx, gy), _) in enumerate(LAKE):
