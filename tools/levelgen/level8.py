@@ -229,6 +229,7 @@ def big_white():
     body["transform"]["scale"] = 1.5
     body["overrides"][0]["fields"].update({"isBigWhite": True, "eyeSightColor": [0.85, 0.92, 1, 0.3]})
     body["overrides"] += [
+        {"type": "AudioSource", "fields": {"clip": "audio/white_guide_hum.json", "volume": 0.4}},
         {"path": "Body", "type": "SpriteRenderer",
          "fields": {"sprite": "sprites/level8/white_guide.svg",
                     "materialProperties": {"_FX_HDR": 0, "_speed": 3, "_FX_purification": 0.3}}},
