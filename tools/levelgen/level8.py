@@ -5,7 +5,7 @@ the nearest closed white flower. When the four white flowers glow, the stars wak
 at the far shore and it melts away; beyond, in a quieter basin, three last flowers, the toad in
 its nook with a star for whoever listens, and the way out to the last level.
 
-    python3 tools/levelgen/level8.py     (writes the scene and its two pictures into assets/)
+    python3 tools/levelgen/level8.py     (writes the scene and its pictures into assets/)
 """
 
 import math
