@@ -27,6 +27,9 @@ std::vector<std::string> TalkPuzzleController::linesFor(int32_t level, bool toad
                 return {"蛤蟆大叔：下水道里有很多秘密"};
             case 6:
                 return {"蛤蟆大叔：只有你能做到"};
+            case 7:
+                return {"蛤蟆大叔：湖里的星星，是天上的星星在照镜子",
+                        "蛤蟆大叔：河的源头就在前面，去吧，孩子"};
             default:
                 break;
         }
