@@ -39,6 +39,7 @@
 #include "menus/MenuTitleLogo.hpp"
 #include "menus/MenuType.hpp"
 #include "menus/MovieCaption.hpp"
+#include "menus/MovieLevelResult.hpp"
 #include "menus/MovieSkipController.hpp"
 #include "menus/OverseasSwitchImage.hpp"
 #include "menus/PauseController.hpp"
@@ -260,6 +261,13 @@ void reflectMovieCaption(TypeBuilder<MovieCaption>& t) {
         .field("fadeOut", &MovieCaption::fadeOut);
 }
 
+void reflectMovieResult(TypeBuilder<MovieLevelResult>& t) {
+    t.field("levelNumber", &MovieLevelResult::levelNumber)
+        .field("stars", &MovieLevelResult::stars)
+        .field("yellowStar", &MovieLevelResult::yellowStar)
+        .field("percent", &MovieLevelResult::percent);
+}
+
 void reflectMaskRender(TypeBuilder<MaskRender>& t) {
     t.field("sr", &MaskRender::sr)
         .field("maskCamera", &MaskRender::maskCamera)
@@ -346,6 +354,7 @@ void registerMenuTypes() {
     types.add<FadeMask>("FadeMask", reflectFadeMask);
     types.add<MovieSkipController>("MovieSkipController", reflectMovieSkip);
     types.add<MovieCaption>("MovieCaption", reflectMovieCaption);
+    types.add<MovieLevelResult>("MovieLevelResult", reflectMovieResult);
     types.add<ComingSoonNotice>("ComingSoonNotice", reflectComingSoon);
     types.add<MaskRender>("MaskRender", reflectMaskRender);
     types.add<UpdateMask>("UpdateMask", reflectUpdateMask);

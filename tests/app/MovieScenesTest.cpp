@@ -98,7 +98,7 @@ GameSaveData inLevelSeven(int32_t part2Seconds) {
 
 TEST(MovieScenes, LevelSevensMovieSavesTheWholeLevelWithStarFourOnceAndLeadsToLevelEight) {
     fs::path data = dataFolder("level7");
-    MovieRun first = playMovie(data, "level7_movie", inLevelSeven(150), {}, 1600);
+    MovieRun first = playMovie(data, "level7_movie", inLevelSeven(150), {}, 1750);
     EXPECT_EQ(first.code, 0);
     ASSERT_TRUE(first.save);
     ASSERT_GE(first.save->levelSaveDatas.size(), 7u);

@@ -68,7 +68,7 @@ m.pic("boot/glow.svg", 11, 16, (300, 300), pose(HOME, 0.5, 0, 0.0), pose(HOME, 1
       ease="InOutSine", color=[1, 1, 0.92, 1])
 for k in range(4):
     t0 = 14 + k * 2.8
-    m.pic("fish/ring_outer.svg", t0, t0 + 4.5, (220, 220), pose(HOME, 0.3, 0, 0.8), pose(HOME, 5.5, 0, 0),
+    m.pic("water/ripple.svg", t0, t0 + 4.5, (220, 220), pose(HOME, 0.3, 0, 0.8), pose(HOME, 5.5, 0, 0),
           ease="OutQuad")
 m.pic("boot/glow.svg", 16, 26, (300, 300), pose(HOME, 1.6, 0, 0.8), pose(CENTER, 6, 0, 0), ease="OutQuad",
       color=[1, 1, 0.92, 1])

@@ -9,11 +9,12 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from storyboard import (BLUE, GREEN, H, RED, W, YELLOW, Movie, black_fish, main_fish, motes, path,
-                        pose, small_fish, movie_scene, write)
+from storyboard import (BLUE, GREEN, H, RED, W, YELLOW, Movie, black_fish, main_fish, motes, movie_scene,
+                        pose, result_card, small_fish, write)
 import music
 
-LENGTH = 48.0
+LENGTH = 54.0
+LIGHT_END = 48.0  # the swim into the light; then the Lake of Stars at night and the result
 rng = random.Random(7)
 m = Movie(LENGTH, [0.01, 0.05, 0.06, 1])
 
@@ -51,24 +52,25 @@ fish.swim(m, [(0, (-90, 470), 1, 1), (3.5, (180, 440), 1, 1), (6, (300, 420), 1,
               (18, (440, 395), 1, 1), (20, (455, 410), 1, 1), (22, (470, 390), 1, 1), (24, (480, 400), 1, 1),
               (26, (490, 385), 1, 1), (28, (540, 360), 1.02, 1), (31, (640, 330), 1.04, 1), (34, (740, 300), 1, 1),
               (38, (880, 260), 0.92, 1), (42, (1010, 220), 0.82, 1), (46, (1120, 185), 0.7, 0.9),
-              (LENGTH, (1170, 170), 0.62, 0.5)])
+              (LIGHT_END, (1170, 170), 0.62, 0.0)])
 # Its friends, close behind it.
 friends = [(RED, (-80, -45), 0.3), (YELLOW, (-120, 35), 0.7), (BLUE, (-170, -10), 1.1), (GREEN, (-60, 60), 0.5)]
 base = [(0, (-90, 470)), (3.5, (180, 440)), (6, (300, 420)), (10, (360, 410)), (14, (390, 400)), (18, (440, 395)),
         (22, (470, 390)), (26, (490, 385)), (31, (640, 330)), (38, (880, 260)), (42, (1010, 220)), (46, (1120, 185)),
-        (LENGTH, (1170, 170))]
+        (LIGHT_END, (1170, 170))]
 for color, (dx, dy), lag in friends:
     keys = []
     for tt, (x, y) in base:
         shrink = 1 if tt < 34 else max(0.6, 1 - (tt - 34) / 30)
-        keys.append((min(LENGTH, tt + lag * (1 if tt > 0 else 0)), (x + dx * shrink, y + dy * shrink), shrink, 1))
+        keys.append((min(LIGHT_END, tt + lag * (1 if tt > 0 else 0)), (x + dx * shrink, y + dy * shrink), shrink,
+                     0 if tt >= LIGHT_END else 1))
     keys[0] = (0, (keys[0][1][0] - 60, keys[0][1][1]), 1, 1)
     friend = small_fish(color)
     friend.max_tilt = 25
     friend.swim(m, keys)
 
 # The black fish: out of the dark behind, closing in, until the light makes them let go.
-hunters = [((-260, 330), (250, 360), 13, 1.0), ((-300, 560), (200, 500), 15, 0.85), ((-240, 220), (150, 260), 17, 0.75)]
+hunters = [((-260, 330), (340, 372), 13, 1.0), ((-300, 560), (290, 480), 15, 0.85), ((-240, 220), (265, 290), 17, 0.75)]
 for (start, near, t0, s) in hunters:
     bf = black_fish(s)
     bf.max_tilt = 15
@@ -81,20 +83,37 @@ for (start, near, t0, s) in hunters:
 # The light breaking through: a bloom of light round the white fish and a soft flash.
 m.pic("boot/glow.svg", 26, 31, (300, 300), pose((490, 385), 0.4, 0, 0.95), pose((520, 370), 5, 0, 0),
       ease="OutQuad", color=[1, 1, 0.9, 1])
-m.pic("fish/ring_outer.svg", 26.3, 29.5, (200, 200), pose((495, 383), 0.3, 0, 0.8), pose((505, 380), 3.5, 0, 0),
+m.pic("water/ripple.svg", 26.3, 29.5, (200, 200), pose((495, 383), 0.3, 0, 0.8), pose((505, 380), 3.5, 0, 0),
       ease="OutQuad")
 m.pic("fish/ring_inner.svg", 26.8, 30.5, (200, 200), pose((500, 382), 0.3, 0, 0.7), pose((520, 375), 2.6, 0, 0),
       ease="OutQuad")
 m.full("boot/white.svg", 26, 29, 0.35, 0, color=[1, 0.98, 0.9, 1], ease="OutQuad")
-# Upstream at last: the Lake of Stars glitters ahead.
+# Upstream at last: the Lake of Stars glitters ahead...
 for _ in range(22):
     t0 = rng.uniform(36, 45)
     x, y = rng.uniform(880, 1260), rng.uniform(40, 320)
     s = rng.uniform(10, 22)
-    m.pic("flower/spark.svg", t0, min(LENGTH, t0 + rng.uniform(1.5, 3)), (s, s), pose((x, y), 0.4, 0, 0),
+    m.pic("flower/spark.svg", t0, t0 + rng.uniform(1.5, 3), (s, s), pose((x, y), 0.4, 0, 0),
           pose((x, y - 10), 1.2, 45, 0.9), fade_out=0.8, color=[1, 0.97, 0.8, 1])
-m.full("boot/white.svg", 45, LENGTH, 0, 0.9, color=[1, 1, 1, 1], ease="InQuad")
 m.full("water/vignette.svg", 0, LENGTH, 0.75, 0.45)
+# ...and opens out: the lake at night, full of stars, where level 7's result is shown.
+NIGHT = [0.02, 0.05, 0.11, 1]
+m.full("boot/white.svg", 45, LENGTH, 0, 1, color=[1, 1, 0.95, 1], ease="InQuad", fade_out=0)
+m.full("boot/white.svg", 46.5, LENGTH, 0, 1, color=NIGHT, ease="OutQuad")
+m.pic("level/light_patch.svg", 47, LENGTH, (1400, 900), pose((640, 420), 0.8, 0, 0), pose((640, 400), 1.1, 0, 0.35),
+      ease="OutQuad", color=[0.3, 0.5, 0.8, 1])
+for _ in range(70):
+    t0 = rng.uniform(47, 51)
+    x, y = rng.uniform(20, W - 20), rng.uniform(20, H - 20)
+    s = rng.uniform(6, 16)
+    twinkle = rng.uniform(0.5, 1)
+    m.pic("flower/spark.svg", t0, LENGTH, (s, s), pose((x, y), 0.3, 0, 0), pose((x, y + rng.uniform(-6, 6)), 1, 40, twinkle),
+          ease="OutQuad", color=[0.85, 0.92, 1, 1])
+for _ in range(14):
+    t0 = rng.uniform(48, 52)
+    x, y = rng.uniform(60, W - 60), rng.uniform(360, H - 40)
+    m.pic("boot/mote.svg", t0, LENGTH, (14, 14), pose((x, y), 1, 0, 0.8), pose((x + rng.uniform(-30, 30), y - 80), 0.6, 0, 0),
+          fade_in=1, color=[0.8, 0.95, 1, 1])
 
 root = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 write(os.path.join(root, "movies", "level7.movie.json"), m.json())
@@ -107,4 +126,5 @@ write(os.path.join(root, "scenes", "level7_movie.json"), movie_scene(
     [("激流一次次把它推回，\n小白鱼却没有回头。", 2, 9.5),
      ("黑色的鱼群从身后追来，\n越来越近……", 13.5, 21.5),
      ("上游透来一束光。\n黑鱼们再也抓不住它，被激流卷走了。", 27, 35),
-     ("希望就在水流的尽头，\n前方，是星海湖。", 37.5, 46)]))
+     ("希望就在水流的尽头，\n前方，是星海湖。", 37.5, 45.5)],
+    extra=[result_card(6, "逆流而上的希望", 47.5, LENGTH)]))

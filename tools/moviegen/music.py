@@ -53,14 +53,14 @@ def _bells(notes):
 
 
 def upstream():
-    # 48 s = 96 steps. D minor while the rapids push back and the black fish close in (0-26 s),
+    # 54 s = 108 steps. D minor while the rapids push back and the black fish close in (0-26 s),
     # the light breaks through on F major (26 s), and it rises through C and B-flat to a bright
     # open F as the shoal swims into the light.
     chords = [(0, 15, "D3 A3 D4 F4"), (16, 15, "A#2 F3 A#3 D4"), (32, 9, "G2 D3 A#3 D4"),
               (42, 9, "A2 E3 A3 C#4"), (52, 11, "F3 A3 C4 F4"), (64, 11, "C3 G3 C4 E4"),
-              (76, 9, "A#2 F3 D4 F4"), (86, 10, "F3 C4 F4 A4")]
+              (76, 9, "A#2 F3 D4 F4"), (86, 8, "F3 C4 F4 A4"), (94, 14, "A#2 F3 D4 A4")]
     drone = [{"step": 0, "length": 26, "note": "D2"}, {"step": 26, "length": 26, "note": "A1"},
-             {"step": 52, "length": 44, "note": "F2"}]
+             {"step": 52, "length": 42, "note": "F2"}, {"step": 94, "length": 14, "note": "A#1"}]
     pulse = [{"step": s, "length": 0.3, "note": "D2", "gain": 0.55 + 0.02 * (s - 26)} for s in range(26, 52, 2)]
     pulse += [{"step": s + 1, "length": 0.2, "note": "D2", "gain": 0.3} for s in range(38, 52, 2)]
     bells = _bells([(3, "A4", 0.6), (6, "D5", 0.55), (9, "F5", 0.5), (13, "E5", 0.45),
@@ -71,13 +71,17 @@ def upstream():
                     (90, "F6", 0.55)])
     glints = [{"step": s, "length": 0.05, "note": n, "gain": g} for s, n, g in
               [(52.5, "A6", 0.6), (57, "C7", 0.45), (66.5, "G6", 0.45), (74, "E7", 0.4), (81.5, "F6", 0.45),
-               (84, "A6", 0.4), (87, "C7", 0.45), (89.5, "F7", 0.4), (91, "A6", 0.35)]]
+               (84, "A6", 0.4), (87, "C7", 0.45), (89.5, "F7", 0.4), (91, "A6", 0.35),
+               # the stars over the lake and the result's stars, one by one
+               (95, "D7", 0.35), (96.5, "F7", 0.3), (97.5, "A6", 0.45), (98.5, "C7", 0.45), (99.5, "D7", 0.45),
+               (100.5, "F7", 0.5), (103, "A6", 0.3), (105, "D7", 0.25)]]
     return _song("movie_upstream",
                  "Level 7's movie: the menu's instruments in D minor against the rapids, a soft heartbeat while "
                  "the black fish close in, then the light from upstream turns it to F major and it climbs to a "
-                 "bright open chord as the shoal swims into the light. 48 s, played once. Written by "
+                 "bright open chord as the shoal swims into the light; the stars of the lake and of the level's "
+                 "result glint over a last B-flat chord. 54 s, played once. Written by "
                  "tools/moviegen/music.py.",
-                 96, [_track("drone", 0.42, drone), _track("pads", 0.38, [
+                 108, [_track("drone", 0.42, drone), _track("pads", 0.38, [
                      {"step": s, "length": l, "chord": c} for s, l, c in chords]), _pulse(pulse),
                       _track("bells", 0.5, bells), _track("glints", 0.2, glints)], 71)
 

@@ -7,6 +7,7 @@ import math
 import random
 
 W, H = 1280, 720
+HOLD = 5  # seconds
 
 # The partner fish colours of the game, 0-1.
 RED = [252 / 255, 106 / 255, 55 / 255, 1]
@@ -41,7 +42,9 @@ class Movie:
         self.pictures = []
 
     def pic(self, sprite, start, end, size, frm, to=None, fade_in=0, fade_out=0, ease=None, color=None):
-        item = {"sprite": "sprites/" + sprite, "start": r2(start), "end": r2(min(end, self.length)),
+        # What lasts to the end stays a little past it: the last frame holds while the scene changes.
+        end = self.length + HOLD if end >= self.length else end
+        item = {"sprite": "sprites/" + sprite, "start": r2(start), "end": r2(end),
                 "size": [r2(size[0]), r2(size[1])], "from": frm}
         if to is not None:
             item["to"] = to
@@ -190,7 +193,55 @@ def caption(name, text, start, end, y=96):
     }
 
 
-def movie_scene(comment, movie_path, music_path, level, part, next_scene, captions, music_volume=0.8):
+def timed(start, end, fade_in=1.2, fade_out=1.2):
+    """The components that show an object from `start` to `end` seconds into the movie."""
+    return [{"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
+            {"type": "MovieCaption", "videoPlayer": "Movie:VideoPlayer", "start": start, "end": end,
+             "fadeIn": fade_in, "fadeOut": fade_out}]
+
+
+def result_card(level, title, start, end):
+    """The level's result at the end of its movie: its title, its stars (lit one by one) and the share found."""
+    stars = []
+    for i in range(4):
+        x = (i - 1.5) * 150
+        stars.append({"name": "Slot%d" % (i + 1), "rect": rect((0.5, 0.5), (0.5, 0.5), (x, -10), (104, 104)),
+                      "components": [{"type": "Image", "raycastTarget": False, "sprite": "sprites/ui/star_slot.svg",
+                                      "color": [1, 1, 1, 0.8]}]})
+        stars.append({"name": "Star%d" % (i + 1), "rect": rect((0.5, 0.5), (0.5, 0.5), (x, -10), (118, 118)),
+                      "components": [{"type": "Image", "raycastTarget": False, "sprite": "sprites/ui/star_white.svg",
+                                      "color": [1, 1, 1, 1]}] + timed(start + 0.9 + 0.55 * i, end, 0.45, 1.2)})
+    return {
+        "name": "Result",
+        "rect": rect((0.5, 0.5), (0.5, 0.5), (0, 80), (1000, 420)),
+        "components": timed(start, end) + [
+            {"type": "MovieLevelResult", "levelNumber": level,
+             "stars": ["Canvas/Result/Star%d:Image" % (i + 1) for i in range(4)],
+             "yellowStar": "sprites/ui/star_yellow.svg", "percent": "Canvas/Result/Found/Value:Text"}],
+        "children": [
+            {"name": "Title", "rect": rect((0.5, 0.5), (0.5, 0.5), (0, 140), (1000, 90)),
+             "components": [{"type": "Text", "text": title, "font": FONT, "fontSize": 58,
+                             "alignment": "MiddleCenter", "color": [0.95, 0.98, 0.97, 1], "raycastTarget": False}]},
+            {"name": "Line", "rect": rect((0.5, 0.5), (0.5, 0.5), (0, 88), (300, 3)),
+             "components": [{"type": "Image", "raycastTarget": False, "color": [0.75, 0.92, 0.9, 0.6]}]},
+        ] + stars + [
+            {"name": "Found", "rect": rect((0.5, 0.5), (0.5, 0.5), (0, -125), (600, 60)),
+             "children": [
+                 {"name": "Label", "rect": rect((0.5, 0.5), (0.5, 0.5), (-20, 0), (300, 60), (1, 0.5)),
+                  "components": [{"type": "Text", "text": "完成度", "font": FONT, "fontSize": 34,
+                                  "alignment": "MiddleRight", "color": [0.8, 0.93, 0.91, 1],
+                                  "raycastTarget": False}]},
+                 {"name": "Value", "rect": rect((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 60), (0, 0.5)),
+                  "components": [{"type": "Text", "text": "0%", "font": FONT, "fontSize": 34,
+                                  "alignment": "MiddleLeft", "color": [1, 0.93, 0.7, 1],
+                                  "raycastTarget": False}]},
+             ]},
+        ],
+    }
+
+
+def movie_scene(comment, movie_path, music_path, level, part, next_scene, captions, music_volume=0.8,
+                extra=()):
     canvas_children = [
         {"name": "Surface", "rect": rect((0, 0), (1, 1), (0, 0), (0, 0)),
          "components": [{"type": "RawImage", "raycastTarget": False, "color": [1, 1, 1, 1]}]},
@@ -200,6 +251,7 @@ def movie_scene(comment, movie_path, music_path, level, part, next_scene, captio
     ]
     for i, (text, start, end) in enumerate(captions):
         canvas_children.append(caption("Caption%d" % (i + 1), text, start, end))
+    canvas_children.extend(extra)
     canvas_children.append({
         "name": "SkipHint",
         "rect": rect((1, 0), (1, 0), (-170, 56), (260, 60)),
