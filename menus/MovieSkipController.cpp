@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -10,6 +11,7 @@
 
 namespace {
 constexpr float kHintFadeSeconds = 0.5f;
+constexpr double kSameMoment = 0.05;  // seconds
 }  // namespace
 
 void MovieSkipController::Start() {
@@ -38,10 +40,18 @@ void MovieSkipController::Update() {
 bool MovieSkipController::Skip() {
     engine::VideoPlayer* player = videoPlayer.get();
     if (skipped_ || !player || !(player->isPlaying() || player->isPaused())) return false;
-    skipped_ = true;
-    engine::log::info("movie: skipped at " + std::to_string(static_cast<int>(player->time())) + " s");
+    const double from = player->time();
+    double to = player->length();
+    if (skipTo > 0 && from < skipTo - kSameMoment) {
+        to = skipTo;
+        if (engine::AudioSource* source = music.get()) source->setTime(skipTo);
+    } else {
+        skipped_ = true;
+    }
+    engine::log::info("movie: skipped at " + std::to_string(static_cast<int>(from)) + " s to " +
+                      std::to_string(static_cast<int>(to)) + " s");
     // At the end and playing, the player's next update reports the end like any other.
-    player->setTime(player->length());
+    player->setTime(to);
     player->Play();
     return true;
 }

@@ -250,7 +250,9 @@ void reflectFadeMask(TypeBuilder<FadeMask>& t) {
 void reflectMovieSkip(TypeBuilder<MovieSkipController>& t) {
     t.field("videoPlayer", &MovieSkipController::videoPlayer)
         .field("hint", &MovieSkipController::hint)
-        .field("delay", &MovieSkipController::delay);
+        .field("delay", &MovieSkipController::delay)
+        .field("skipTo", &MovieSkipController::skipTo)
+        .field("music", &MovieSkipController::music);
 }
 
 void reflectMovieCaption(TypeBuilder<MovieCaption>& t) {

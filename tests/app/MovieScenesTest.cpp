@@ -117,10 +117,14 @@ TEST(MovieScenes, LevelSevensMovieSavesTheWholeLevelWithStarFourOnceAndLeadsToLe
     EXPECT_TRUE(loaded("level8") || loaded("LevelSelectScene2"))
         << "on to level 8 (or, in a build without it, back to the title)";
 
-    // A second time through the level, skipped this time: the star is not added again.
+    // A second time through the level, skipped this time (the first press to the result, the
+    // second to the end): the star is not added again.
     GameSaveData again = *first.save;
     again.levelTempData = levelRecord(5, {1, 2, 3}, {1, 2, 3, 4}, 1);
-    MovieRun second = playMovie(data, "level7_movie", again, {75}, 400);
+    engine::log::Capture logs;
+    MovieRun second = playMovie(data, "level7_movie", again, {75, 150}, 400);
+    EXPECT_TRUE(logs.contains("movie: skipped at 2 s to 46 s"));
+    EXPECT_TRUE(logs.contains("movie: skipped at 49 s to 54 s"));
     ASSERT_TRUE(second.save);
     record = second.save->levelSaveDatas[6];
     ASSERT_TRUE(record);

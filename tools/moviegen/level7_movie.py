@@ -127,4 +127,4 @@ write(os.path.join(root, "scenes", "level7_movie.json"), movie_scene(
      ("黑色的鱼群从身后追来，\n越来越近……", 13.5, 21.5),
      ("上游透来一束光。\n黑鱼们再也抓不住它，被激流卷走了。", 27, 35),
      ("希望就在水流的尽头，\n前方，是星海湖。", 37.5, 45.5)],
-    extra=[result_card(6, "逆流而上的希望", 47.5, LENGTH)]))
+    extra=[result_card(6, "逆流而上的希望", 47.5, LENGTH)], skip_to=46.5))

@@ -241,7 +241,7 @@ def result_card(level, title, start, end):
 
 
 def movie_scene(comment, movie_path, music_path, level, part, next_scene, captions, music_volume=0.8,
-                extra=()):
+                extra=(), skip_to=0):
     canvas_children = [
         {"name": "Surface", "rect": rect((0, 0), (1, 1), (0, 0), (0, 0)),
          "components": [{"type": "RawImage", "raycastTarget": False, "color": [1, 1, 1, 1]}]},
@@ -291,7 +291,8 @@ def movie_scene(comment, movie_path, music_path, level, part, next_scene, captio
                  {"type": "PlayMovieController", "moviePath": movie_path, "nextSceneName": next_scene,
                   "videoPlayer": "Movie:VideoPlayer"},
                  {"type": "MovieSkipController", "videoPlayer": "Movie:VideoPlayer",
-                  "hint": "Canvas/SkipHint:CanvasGroup", "delay": 1},
+                  "hint": "Canvas/SkipHint:CanvasGroup", "delay": 1, "skipTo": skip_to,
+                  "music": "BGM:AudioSource"},
              ]},
             {"name": "GameDataManager",
              "components": [
