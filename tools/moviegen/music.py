@@ -41,6 +41,8 @@ def _song(name, comment, steps, tracks, seed):
         "comment": comment,
         "name": name,
         "loop": False,
+        # The last chord rings on into the scene change, which fades it out.
+        "length": steps * 0.5 + 4,
         "normalize": 0.55,
         "seed": seed,
         "sequence": {"tempo": 60, "stepsPerBeat": 2, "loopSteps": steps, "tracks": tracks},
@@ -112,5 +114,7 @@ def ending(bloom_steps):
                  "for the reunion and a long last D chord into the credits. 74 s, played once. Written by "
                  "tools/moviegen/music.py.",
                  148, [_track("drone", 0.4, drone), _track("pads", 0.36, [
-                     {"step": s, "length": l, "chord": c} for s, l, c in chords]),
+                     # hushed over the dark pond, opening up with the light, fullest for the reunion
+                     {"step": s, "length": l, "chord": c, "gain": 0.55 if s < 24 else 0.75 if s < 88 else 1.0}
+                     for s, l, c in chords]),
                       _track("bells", 0.5, bells), _track("glints", 0.22, glints)], 92)
