@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from storyboard import (BLUE, CYAN, GREEN, H, PINK, RED, ROSE, W, WHITE, YELLOW, Movie, main_fish, motes,
-                        movie_scene, path, pose, ring, small_fish, write)
+                        movie_scene, path, pose, ring, small_fish, write, write_movie)
 import music
 
 LENGTH = 74.0
@@ -100,7 +100,7 @@ m.full("boot/white.svg", 69, LENGTH, 0, 1, color=[1, 1, 1, 1], ease="InQuad")
 m.full("water/vignette.svg", 0, LENGTH, 0.85, 0.35, ease="InOutSine")
 
 root = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-write(os.path.join(root, "movies", "ending.movie.json"), m.json())
+write_movie(os.path.join(root, "movies", "ending.movie.json"), m)
 write(os.path.join(root, "audio", "movie_ending.json"), music.ending([t * 2 for t in BLOOM_AT]))
 write(os.path.join(root, "scenes", "ending_movie.json"), movie_scene(
     "The ending's movie: the white fish comes home, the pond is washed clean, every flower opens and the fish "

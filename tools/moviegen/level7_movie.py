@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from storyboard import (BLUE, GREEN, H, RED, W, YELLOW, Movie, black_fish, main_fish, motes, movie_scene,
-                        pose, result_card, small_fish, write)
+                        pose, result_card, small_fish, write, write_movie)
 import music
 
 LENGTH = 54.0
@@ -116,7 +116,7 @@ for _ in range(14):
           fade_in=1, color=[0.8, 0.95, 1, 1])
 
 root = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-write(os.path.join(root, "movies", "level7.movie.json"), m.json())
+write_movie(os.path.join(root, "movies", "level7.movie.json"), m)
 write(os.path.join(root, "audio", "movie_upstream.json"), music.upstream())
 write(os.path.join(root, "scenes", "level7_movie.json"), movie_scene(
     "Level 7's movie: upstream against the rapids, the black fish lose their hold in the light from upstream, "

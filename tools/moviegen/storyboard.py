@@ -307,6 +307,19 @@ def movie_scene(comment, movie_path, music_path, level, part, next_scene, captio
     }
 
 
+def write_movie(path, movie):
+    """One picture a line: a storyboard of a thousand pictures stays readable and diffable."""
+    doc = movie.json()
+    lines = ['{"length": %s, "size": %s, "background": %s,' % (json.dumps(doc["length"]), json.dumps(doc["size"]),
+                                                                json.dumps(doc["background"])),
+             ' "pictures": [']
+    items = [json.dumps(p, ensure_ascii=False) for p in doc["pictures"]]
+    lines += ["  " + item + ("," if i + 1 < len(items) else "") for i, item in enumerate(items)]
+    lines.append(" ]}")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def write(path, doc):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
