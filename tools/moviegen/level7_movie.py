@@ -23,6 +23,9 @@ m.full("water/bed.svg", 0, LENGTH, 1, 1, color=[0.42, 0.5, 0.46, 1], drift=(-60,
 m.full("water/bed.svg", 22, LENGTH, 0, 1, color=[0.85, 1, 1, 1], drift=(-40, 0), zoom=(1.09, 1.12))
 m.full("water/caustics_a.svg", 0, 30, 0.12, 0.08, drift=(-80, 10))
 m.full("water/caustics_b.svg", 28, LENGTH, 0.0, 0.3, drift=(-60, 0))
+# The banks slide by downstream: the shoal is making way against the current.
+m.pic("mech/bank.svg", 0, LIGHT_END, (2560, 72), pose((1280, 28), 1, 0, 0.95), pose((80, 28), 1, 0, 0.95))
+m.pic("mech/bank.svg", 0, LIGHT_END, (2560, 72), pose((1180, H - 28), 1, 180, 0.95), pose((-20, H - 28), 1, 180, 0.95))
 # The hope upstream: a faint light at the top right that grows all through the film.
 m.pic("boot/glow.svg", 0, 26, (520, 520), pose((1180, 120), 0.8, 0, 0.18), pose((1160, 130), 1.1, 0, 0.3),
       fade_in=3, color=[1, 0.95, 0.8, 1])
