@@ -5,6 +5,7 @@
 
 #include "app/AutopilotCharge.hpp"
 #include "app/AutopilotDanger.hpp"
+#include "app/AutopilotEnding.hpp"
 #include "app/AutopilotPetals.hpp"
 #include "core/Const.hpp"
 #include "engine/anim/Animator.hpp"
@@ -76,6 +77,7 @@ void Autopilot::install() {
     // Each run plays from a clean slate: a second run in one process (the tests) must not inherit
     // the last one's progress or its real-time stamps, which start again from zero.
     get() = Autopilot();
+    autopilot_ending::reset();
     if (gInstalled) return;
     gInstalled = true;
     // Before the input layer's own frame start, so what we press reads like a player's input.
@@ -104,6 +106,7 @@ void Autopilot::progress(const std::string& what) {
 
 void Autopilot::sceneLoaded(const std::string& name) {
     if (name == "DirectorScene") return;
+    autopilot_ending::sceneLoaded(name);
     scene_ = name;
     grid_ = NavGrid();
     puzzles_.reset();
@@ -381,7 +384,9 @@ void Autopilot::tick() {
     if (actionHeld_ > 0 && --actionHeld_ == 0) engine::input::inject::keyUp("Space");
     if (pauseHeld_ > 0 && --pauseHeld_ == 0) engine::input::inject::keyUp("P");
     if (scene_.empty()) return;
-    if (scene_ == "LogoScene")
+    if (autopilot_ending::play())
+        stick({});
+    else if (scene_ == "LogoScene")
         playTitle();
     else if (scene_ == "LevelSelectScene2")
         playMenu();

@@ -7,6 +7,11 @@
 #include "core/GameSaveData.hpp"
 #include "engine/video/VideoPlayer.hpp"
 
+namespace {
+constexpr int32_t kLevelSeven = 6;  // zero-based, as the save manager counts
+constexpr int32_t kLastLevel = 8;
+}  // namespace
+
 void PlayMovieController::Start() {
     if (engine::VideoPlayer* player = videoPlayer.get()) {
         engine::Handle<PlayMovieController> self(this);
@@ -29,16 +34,22 @@ void PlayMovieController::awardCompletionStar(int zeroBasedLevel) {
 }
 
 void PlayMovieController::EndReached(engine::VideoPlayer& /*source*/) {
+    // A skip lands on the end as well; whatever way the end comes, its effects happen once.
+    if (ended_) return;
+    ended_ = true;
     engine::Object* managerObject = engine::Object::Find("GameDataManager");
     GameDataManager* manager = managerObject ? managerObject->GetComponent<GameDataManager>() : nullptr;
-    if (manager && manager->levelNumber == 6) {
+    const int32_t level = manager ? manager->levelNumber : -1;
+    if (level == kLevelSeven || level == kLastLevel) {
+        // The level's own exit, on the same object, folds the last part in and saves the record;
+        // the completion star follows on a complete record.
         managerObject->SendMessage("SaveLevelData");
-        awardCompletionStar(manager->levelNumber);
+        awardCompletionStar(level);
+        if (level == kLastLevel) Const::updateGameProgress(1);
         manager->MenuSave(false, true);
     }
-    if (manager && manager->levelNumber == 8) {
-        Const::updateGameProgress(1);
-        manager->MenuSave(false, true);
+    Const::fadeOutMusic();
+    if (level == kLastLevel) {
         Const::loadNextScene(Const::getAboutSceneName(), true);
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A movie scene: when the video ends, level 7 saves its result (with star 4 for
-// a complete level), level 9 closes the game with the credits, and any other
-// movie leads on to the next scene.
+// a complete level) and leads on; level 9 saves its result the same way, marks
+// the game finished and closes it with the credits; any other movie leads on
+// to the next scene. The end counts once, however it is reached (a skip too).
 
 #include <string>
 
@@ -20,6 +21,11 @@ public:
     void Start() override;
     void EndReached(engine::VideoPlayer& source);
 
-    /// Level 7's star 4: added once to a complete record holding at most three stars.
+    /// The completion star 4: added once to a complete record holding at most three stars.
     static void awardCompletionStar(int zeroBasedLevel);
+
+    bool hasEnded() const { return ended_; }
+
+private:
+    bool ended_ = false;
 };

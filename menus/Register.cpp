@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RawImage.hpp"
 #include "engine/ui/Text.hpp"
@@ -37,6 +38,9 @@
 #include "menus/MenuSubSkinGalary.hpp"
 #include "menus/MenuTitleLogo.hpp"
 #include "menus/MenuType.hpp"
+#include "menus/MovieCaption.hpp"
+#include "menus/MovieLevelResult.hpp"
+#include "menus/MovieSkipController.hpp"
 #include "menus/OverseasSwitchImage.hpp"
 #include "menus/PauseController.hpp"
 #include "menus/PuzzleShowController.hpp"
@@ -243,6 +247,29 @@ void reflectFadeMask(TypeBuilder<FadeMask>& t) {
     t.field("image", &FadeMask::image).method("Fade", &FadeMask::Fade);
 }
 
+void reflectMovieSkip(TypeBuilder<MovieSkipController>& t) {
+    t.field("videoPlayer", &MovieSkipController::videoPlayer)
+        .field("hint", &MovieSkipController::hint)
+        .field("delay", &MovieSkipController::delay)
+        .field("skipTo", &MovieSkipController::skipTo)
+        .field("music", &MovieSkipController::music);
+}
+
+void reflectMovieCaption(TypeBuilder<MovieCaption>& t) {
+    t.field("videoPlayer", &MovieCaption::videoPlayer)
+        .field("start", &MovieCaption::start)
+        .field("end", &MovieCaption::end)
+        .field("fadeIn", &MovieCaption::fadeIn)
+        .field("fadeOut", &MovieCaption::fadeOut);
+}
+
+void reflectMovieResult(TypeBuilder<MovieLevelResult>& t) {
+    t.field("levelNumber", &MovieLevelResult::levelNumber)
+        .field("stars", &MovieLevelResult::stars)
+        .field("yellowStar", &MovieLevelResult::yellowStar)
+        .field("percent", &MovieLevelResult::percent);
+}
+
 void reflectMaskRender(TypeBuilder<MaskRender>& t) {
     t.field("sr", &MaskRender::sr)
         .field("maskCamera", &MaskRender::maskCamera)
@@ -327,6 +354,9 @@ void registerMenuTypes() {
     types.add<AboutMenuController>("AboutMenuController", reflectAbout);
     types.add<AboutCreditsRoll>("AboutCreditsRoll", reflectCreditsRoll);
     types.add<FadeMask>("FadeMask", reflectFadeMask);
+    types.add<MovieSkipController>("MovieSkipController", reflectMovieSkip);
+    types.add<MovieCaption>("MovieCaption", reflectMovieCaption);
+    types.add<MovieLevelResult>("MovieLevelResult", reflectMovieResult);
     types.add<ComingSoonNotice>("ComingSoonNotice", reflectComingSoon);
     types.add<MaskRender>("MaskRender", reflectMaskRender);
     types.add<UpdateMask>("UpdateMask", reflectUpdateMask);

@@ -10,6 +10,7 @@
 #include "ScriptedRun.hpp"
 #include "app/App.hpp"
 #include "core/Const.hpp"
+#include "core/GameSaveData.hpp"
 #include "core/SaveFormat.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -144,6 +145,18 @@ TEST(Playthrough, FromTheBootTheAutopilotFinishesEveryShippedLevelTakingEverythi
     if (levels >= 5) {
         EXPECT_EQ(save.record->hasNeverBeenShocked5, 1) << "no black fish saw the main fish in level 5";
     }
+    if (missing.empty()) {
+        // The whole game: both movies, the ending and the credits, then back at the title.
+        EXPECT_TRUE(logs.contains("autoplay: the game is finished"));
+        EXPECT_EQ(save.record->completeTimes, 1);
+        EXPECT_TRUE(save.record->level9unlocked);
+        std::vector<int32_t> trophies = save.record->awardedTrophies.value_or(std::vector<int32_t>{});
+        for (int32_t a : {0, 1, 2, 4, 7, 11, 18}) EXPECT_TRUE(holds(trophies, a)) << "achievement " << a;
+        if (save.record->level7Part2Seconds <= 180) {
+            EXPECT_TRUE(holds(trophies, 9))
+                << "level 7's part 2 in " << save.record->level7Part2Seconds << " s";
+        }
+    }
     fs::remove_all(data);
 }
 
@@ -195,6 +208,97 @@ TEST(Playthrough, TheAutopilotResumesAGameLeftPaused) {
     EXPECT_TRUE(logs.contains("autoplay: resuming the paused game"));
     EXPECT_TRUE(logs.contains("autoplay: entered scene level1_part2"));
     fs::remove_all(data);
+}
+
+}  // namespace
+
+namespace {
+
+/// A save as level 7's last scene or level 9 leaves it: every earlier level passed with
+/// everything taken, the running level's record gathered complete and not yet saved.
+GameSaveData tailSave(int zeroBasedLevel) {
+    GameSaveData s = GameSaveData::fresh(engine::SystemLanguage::English);
+    constexpr int32_t kBlossoms[] = {8, 15, 10, 3, 3, 4, 5, 7, 0};
+    constexpr int32_t kTalks[] = {0, 0, 0, 1, 1, 1, 1, 1, 0};
+    auto record = [&](int level) {
+        auto r = std::make_shared<LevelSaveData>();
+        r->maxFlowerBlossom = kBlossoms[level];
+        r->talkWithToad = kTalks[level];
+        if (level >= 1 && level <= 7) r->starts = {1, 2, 3};
+        if (level >= 1) r->puzzles = {1, 2, 3, 4};
+        return r;
+    };
+    for (int level = 0; level < zeroBasedLevel; ++level) {
+        auto r = record(level);
+        if (level == 0) r->starts = {1};
+        r->collectTotal = LevelPassController::collectTotals[static_cast<size_t>(level)];
+        r->collected = r->collectTotal;
+        r->levelPassedNum = 1;
+        r->starts.push_back(4);
+        s.levelSaveDatas.push_back(r);
+    }
+    if (zeroBasedLevel == 8) {  // level 8's result screen opened level 9
+        s.levelSaveDatas.push_back(record(8));
+        s.levelSaveDatas.back()->starts = {1};
+        s.level9unlocked = true;
+    }
+    s.levelTempData = record(zeroBasedLevel);
+    s.currentLevelNumber = zeroBasedLevel;
+    s.level7Part2Seconds = 170;
+    return s;
+}
+
+// The end of the game for the autopilot, from a save that has come that far: the movies play,
+// the credits roll, and the run ends back at the title.
+TEST(Playthrough, TheTailOfTheGameFromTheMoviesToTheTitle) {
+    const bool level8Ships = shippedLevels() >= 8;
+    struct Case {
+        const char* scene;
+        int level;
+        const char* ending;
+    };
+    std::vector<Case> cases = {{"ending_movie", 8, "autoplay: the game is finished"}};
+    // With level 8 in the build the whole playthrough covers what follows level 7's movie.
+    if (!level8Ships) cases.push_back({"level7_movie", 6, "autoplay: end of available content at level8"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        fs::path data = fs::temp_directory_path() / ("rb-tail-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        fs::create_directories(data);
+        ASSERT_TRUE(engine::files::writeAtomic(data / "save.dat", encodeSave(tailSave(c.level))));
+        app_test::freshSession();
+        app::Options o;
+        o.scene = c.scene;
+        o.headless = true;
+        o.autoplay = true;
+        o.seed = 4;
+        o.frames = 9000;
+        o.dataDir = data.string();
+        engine::log::Capture logs;
+        EXPECT_EQ(app::run(o, ""), 0);
+        EXPECT_TRUE(logs.contains(c.ending));
+        auto bytes = engine::files::readAll(data / "save.dat");
+        ASSERT_TRUE(bytes);
+        DecodeResult save = decodeSave(*bytes);
+        ASSERT_TRUE(save.record) << save.error;
+        auto record = save.record->levelSaveDatas.at(static_cast<size_t>(c.level));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->collected, record->collectTotal);
+        EXPECT_EQ(record->levelPassedNum, 1);
+        EXPECT_EQ(std::count(record->starts.begin(), record->starts.end(), 4), 1) << "the completion star";
+        std::vector<int32_t> trophies = save.record->awardedTrophies.value_or(std::vector<int32_t>{});
+        auto has = [&trophies](int32_t a) {
+            return std::find(trophies.begin(), trophies.end(), a) != trophies.end();
+        };
+        if (c.level == 8) {
+            EXPECT_TRUE(logs.contains("autoplay: the credits have rolled"));
+            EXPECT_EQ(save.record->completeTimes, 1);
+            for (int32_t a : {0, 1, 2, 4, 11}) EXPECT_TRUE(has(a)) << "achievement " << a;
+        } else {
+            EXPECT_TRUE(has(9)) << "part 2 in 170 s";
+        }
+        fs::remove_all(data);
+    }
 }
 
 }  // namespace
