@@ -29,10 +29,11 @@ namespace {
 
 /// The levels this build ships, in order: the first level whose first scene is missing ends
 /// the content (and the game asks for it after the last shipped level's result screen).
+bool ships(const std::string& scene) {
+    return fs::exists(fs::path(RB_SOURCE_ASSETS) / "scenes" / (scene + ".json"));
+}
+
 int shippedLevels() {
-    auto ships = [](const char* scene) {
-        return fs::exists(fs::path(RB_SOURCE_ASSETS) / "scenes" / (std::string(scene) + ".json"));
-    };
     int n = 0;
     while (n < static_cast<int>(kLevelSceneNames.size()) && ships(kLevelSceneNames[n])) ++n;
     return n;
@@ -251,7 +252,7 @@ GameSaveData tailSave(int zeroBasedLevel) {
 // The end of the game for the autopilot, from a save that has come that far: the movies play,
 // the credits roll, and the run ends back at the title.
 TEST(Playthrough, TheTailOfTheGameFromTheMoviesToTheTitle) {
-    const bool level8Ships = shippedLevels() >= 8;
+    const bool level8Ships = ships("level8");
     struct Case {
         const char* scene;
         int level;
