@@ -28,8 +28,8 @@ STONES = [(3, -4.2, 0.8, 20, "a"), (10, 2.6, 0.6, 140, "b"), (24, -2.6, 0.7, 70,
 # (x, y, length, width, push): centre, size and strength of each run of fast water.
 CURRENTS = [(15, 0.4, 10, 5.4, 0.28), (45, 0.6, 8, 5.2, 0.34), (82.5, -0.4, 11, 5.0, 0.4)]
 FIRST_GATE = (55.5, 0)
-PAIR_SPOT = (64, 4.6)
-GECKO_GATE = (74.5, 0)
+PAIR_SPOT = (68.5, 3.8)
+GECKO_GATE = (75.5, -0.3)
 SECOND_GATE = (92, 0)
 EXIT = (106, 0)
 
@@ -86,13 +86,17 @@ def objects(loops):
     def back():
         return [sc.act("BackToMainFish"), sc.act("LookMainFish")]
 
+    def clear(after):
+        """A line read, the screen is the river's again."""
+        return [sc.act("Delay", after), sc.act("SetSubtitle", "")]
+
     start = [sc.act("Freedom"), sc.act("DisableControl")]
     objs.append(sc.part("LevelPart1", 7, 1, flowers[:1], actions=start + [
         sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("SetSubtitle", "三个齿轮都亮起，铁闸门才会打开"),
-        sc.act("Delay", 3)] + back() + [sc.act("SetSubtitle", "每开一朵花，就亮起一个齿轮")]))
+        sc.act("Delay", 3)] + back() + [sc.act("SetSubtitle", "每开一朵花，就亮起一个齿轮")] + clear(5)))
     objs.append(sc.part("LevelPart2", 7, 2, flowers[1:2], actions=start + [
         sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("Invoke", "Level7p1OpenGroup1"), sc.act("Delay", 2)] + back()
-        + [sc.act("SetSubtitle", "逆着水流不要停下，水会把你推回去")]))
+        + [sc.act("SetSubtitle", "逆着水流不要停下，水会把你推回去")] + clear(6)))
     objs.append(sc.part("LevelPart3", 7, 3, flowers[2:], actions=start + [
         sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("Invoke", "Level7p1OpenGroup2"), sc.act("Delay", 2)] + back()))
     objs.append(sc.part("LevelPart4", 7, 4, puzzles=["PairSpot"], actions=start + [
@@ -102,7 +106,7 @@ def objects(loops):
     objs.append(sc.part("LevelPart5", 7, 5, actions=start + [
         sc.act("MoveZoom", "#shouhu3", 3, 0), sc.act("Invoke", "Level7p1OpenLightGate"),
         sc.act("Invoke", "Level7p1OpenSecondGate"), sc.act("SetSubtitle", "闸门开了，继续向上游"),
-        sc.act("Delay", 2.5)] + back()))
+        sc.act("Delay", 2.5)] + back() + clear(3)))
 
     objs.append(kit.close_gears(sc.iron_gate("FirstGate", *FIRST_GATE, gears=3, gear_colours=(
         sc.COLOURS["red"], sc.COLOURS["yellow"], sc.COLOURS["blue"]))))
@@ -111,7 +115,8 @@ def objects(loops):
                                look="spot_gecko"))
     objs.append(kit.gecko_gate("GeckoGate", *GECKO_GATE, 10))
     objs.append(sc.marker("#shouhu1", FIRST_GATE[0], FIRST_GATE[1], 2))
-    objs.append(sc.marker("#shouhu2", PAIR_SPOT[0], PAIR_SPOT[1] - 1.5, 2))
+    # Between the gecko and the barrier it holds, so the tour shows both.
+    objs.append(sc.marker("#shouhu2", (PAIR_SPOT[0] + GECKO_GATE[0]) / 2, 2, 2))
     objs.append(sc.marker("#shouhu3", SECOND_GATE[0], SECOND_GATE[1], 2))
     objs.append(sc.marker("#shouhu5", -2, 0, 2))
 
@@ -131,8 +136,11 @@ def main():
     settled(field)
     loops = field.outlines(FRAME.x0, FRAME.y0, FRAME.x0 + FRAME.width, FRAME.y0 + FRAME.height)
     kit.write_streak_sprite()
+    kit.write_vine_sprite()
     with open(os.path.join(ROOT, "sprites", "level7", "land_l7p1.svg"), "w") as f:
-        f.write(river.land_svg(FRAME, field, loops, kit.PALETTE, seed=71))
+        f.write(river.land_svg(FRAME, field, loops, kit.PALETTE, seed=71,
+                               extra_shapes=kit.shore_plants(
+                                   FRAME, field, seed=71, keep_clear=[FIRST_GATE, GECKO_GATE, SECOND_GATE])))
     pools = [(0, 0, 5), (-1.5, 11.5, 3), (15.5, 8, 2), (32, 0.5, 6), (33.5, -12.8, 3), (47.5, 11.4, 3), (66, 0, 6),
              (66.5, -11.4, 3), (104, 0, 5)]
     with open(os.path.join(ROOT, "sprites", "level7", "water_l7p1.svg"), "w") as f:

@@ -65,7 +65,10 @@ def current(name, x, y, length, width, push, lanes=None, colour=(0.85, 0.95, 1.0
     return {"name": name, "transform": {"position": [x, y, 0]},
             "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [length, width]},
                            {"type": "AreaEffector2D", "forceAngle": 180, "useGlobalAngle": True,
-                            "forceMagnitude": push}],
+                            "forceMagnitude": push},
+                           {"type": "AudioSource", "clip": "audio/current_rush.json", "loop": True,
+                            "playOnAwake": True, "volume": 0.45, "spatialBlend": 1,
+                            "maxDistance": round(length * 0.5 + 9, 1)}],
             "children": children}
 
 
@@ -79,8 +82,8 @@ def gecko_gate(name, x, y, height):
     """The barrier the gecko holds shut until its cards are matched."""
     return {"name": name, "transform": {"position": [x, y, 0]},
             "components": [{"type": "BoxCollider2D", "size": [0.6, height]}],
-            "children": [{"name": "Look", "transform": {"scale": [1, round(height / 11, 3)]},
-                          "components": [{"type": "SpriteRenderer", "sprite": "sprites/puzzles/barrier_gecko.svg",
+            "children": [{"name": "Look", "transform": {"scale": [1, round(height / 9.6, 3)]},
+                          "components": [{"type": "SpriteRenderer", "sprite": "sprites/level7/gecko_vines.svg",
                                           "sortingOrder": 40}]}]}
 
 
@@ -130,3 +133,100 @@ def flowers_and_fish(table, part_holders):
             holder["children"][1]["overrides"][0]["fields"]["fish"] = f"/{parent['path']}/SmallFish_{key}/{name}"
             parent["object"].setdefault("children", []).append(holder)
     return {"name": "Flowers", "children": fl}, loose
+
+
+def shore_plants(frame, field, seed, pads=80, reeds=110, keep_clear=()):
+    """Lily pads floating by the banks (the fish swims under them) and reed clumps on the land
+    beside the water, drawn into the bank picture. A few pads carry a small pale bloom."""
+    import math
+    import random
+
+    rnd = random.Random(seed)
+    out = []
+
+    def spot(lo, hi, tries=4000):
+        for _ in range(tries):
+            x = frame.x0 + rnd.random() * frame.width
+            y = frame.y0 + rnd.random() * frame.height
+            if lo <= field.value(x, y) <= hi:
+                return x, y
+        return None
+
+    for _ in range(pads):
+        p = spot(0.15, 1.0)
+        if not p:
+            break
+        if any(abs(p[0] - cx) < 3.2 and abs(p[1] - cy) < 6 for cx, cy in keep_clear):
+            continue
+        u, v = frame.px(*p)
+        r = rnd.uniform(6, 11.5)
+        notch = rnd.uniform(0, 360)
+        a0, a1 = math.radians(notch - 18), math.radians(notch + 18)
+        x0, y0 = u + r * math.cos(a0), v + r * math.sin(a0)
+        x1, y1 = u + r * math.cos(a1), v + r * math.sin(a1)
+        green = rnd.choice(["#35503f", "#3d5a45", "#2f4838", "#46624a"])
+        out.append(f'<path d="M{u:.1f} {v:.1f} L{x0:.1f} {y0:.1f} A{r:.1f} {r:.1f} 0 1 0 {x1:.1f} {y1:.1f} Z" '
+                   f'fill="{green}" fill-opacity="0.92" stroke="#7d9a78" stroke-opacity="0.35" stroke-width="1.2"/>')
+        out.append(f'<path d="M{u:.1f} {v:.1f} L{u + r * 0.7 * math.cos(a0 + 2.2):.1f} '
+                   f'{v + r * 0.7 * math.sin(a0 + 2.2):.1f}" stroke="#24382b" stroke-opacity="0.5" stroke-width="1"/>')
+        if rnd.random() < 0.18:
+            bloom = rnd.choice(["#f4e6d0", "#f2d2d8", "#efe2b8"])
+            for k in range(6):
+                a = math.radians(k * 60 + notch)
+                out.append(f'<ellipse cx="{u + 3 * math.cos(a):.1f}" cy="{v + 3 * math.sin(a):.1f}" rx="2.6" ry="1.3" '
+                           f'transform="rotate({k * 60 + notch:.0f} {u + 3 * math.cos(a):.1f} {v + 3 * math.sin(a):.1f})" '
+                           f'fill="{bloom}" fill-opacity="0.9"/>')
+            out.append(f'<circle cx="{u:.1f}" cy="{v:.1f}" r="1.4" fill="#f3c766"/>')
+    for _ in range(reeds):
+        p = spot(-1.3, -0.35)
+        if not p:
+            break
+        u, v = frame.px(*p)
+        blades = []
+        for b in range(rnd.randint(4, 8)):
+            h = rnd.uniform(24, 46)
+            lean = rnd.uniform(-7, 7)
+            bx = u + rnd.uniform(-4, 4)
+            blades.append(f"M{bx:.1f} {v:.1f} Q{bx + lean * 0.4:.1f} {v - h * 0.6:.1f} {bx + lean:.1f} {v - h:.1f}")
+            if rnd.random() < 0.35:
+                out.append(f'<ellipse cx="{bx + lean * 0.9:.1f}" cy="{v - h * 0.88:.1f}" rx="2.2" ry="5.5" '
+                           f'fill="#6b5638" fill-opacity="0.85"/>')
+        out.insert(0, f'<path d="{" ".join(blades)}" fill="none" stroke="{rnd.choice(["#4f6450", "#5b6f55", "#45584a"])}" '
+                      f'stroke-width="2" stroke-linecap="round" stroke-opacity="0.85"/>')
+    return "\n".join(out)
+
+
+def write_vine_sprite(seed=7):
+    """The gecko's barrier for this river: twisted green vines with leaves, light enough to read
+    against the dark water (the shared barrier is drawn for brighter rivers)."""
+    import math
+    import random
+
+    rnd = random.Random(seed)
+    W, H = 90, 960
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}" '
+             'data-ppu="100">']
+    # A soft dark halo first, so the vines stand off the water.
+    parts.append(f'<rect x="22" y="0" width="46" height="{H}" rx="23" fill="#061012" fill-opacity="0.35"/>')
+    for k, (colour, width) in enumerate([("#38513a", 15), ("#4f6e46", 12), ("#6a8a52", 9), ("#86a862", 6)]):
+        phase = rnd.uniform(0, math.tau)
+        pts = []
+        for i in range(0, H + 1, 24):
+            x = 45 + 14 * math.sin(i / 70 + phase) + 5 * math.sin(i / 23 + k)
+            pts.append(f"{x:.1f} {i}")
+        parts.append(f'<path d="M{" L".join(pts)}" stroke="{colour}" stroke-width="{width}" fill="none" '
+                     'stroke-linecap="round" stroke-linejoin="round"/>')
+    for i in range(30, H - 20, 34):
+        side = 1 if rnd.random() < 0.5 else -1
+        x = 45 + side * rnd.uniform(4, 10)
+        a = rnd.uniform(20, 50) * side
+        leaf = rnd.choice(["#7fa35e", "#93b86a", "#6c9152"])
+        parts.append(f'<ellipse cx="{x + side * 12:.1f}" cy="{i:.1f}" rx="13" ry="5.5" fill="{leaf}" '
+                     f'transform="rotate({a:.0f} {x:.1f} {i:.1f})"/>')
+        if rnd.random() < 0.22:
+            parts.append(f'<circle cx="{x - side * 6:.1f}" cy="{i + 12:.1f}" r="4" fill="#e9e1c4"/>'
+                         f'<circle cx="{x - side * 6:.1f}" cy="{i + 12:.1f}" r="1.6" fill="#f0c25a"/>')
+    parts.append("</svg>")
+    path = os.path.join(ROOT, "sprites", "level7", "gecko_vines.svg")
+    with open(path, "w") as f:
+        f.write("\n".join(parts) + "\n")

@@ -86,9 +86,10 @@ def objects(loops):
     objs.append(sc.guide_arrows())
     flowers = [f"Flowers/Flower_{name[6:]}/Flower" for _, name, _, _, _ in FLOWERS]
     objs.append(sc.part("LevelPart1", 7, 1, flowers, actions=[
-        sc.act("Delay", 0.5), sc.act("SetSubtitle", "水流越来越急，三分钟内游到上游")]))
+        sc.act("Delay", 0.5), sc.act("SetSubtitle", "水流越来越急，三分钟内游到上游"), sc.act("Delay", 7),
+        sc.act("SetSubtitle", "")]))
     objs.append(sc.part("LevelPart2", 7, 2, actions=[
-        sc.act("Delay", 0.5), sc.act("SetSubtitle", "别停下，上游的光在等你")]))
+        sc.act("Delay", 0.5), sc.act("SetSubtitle", "别停下，上游的光在等你"), sc.act("Delay", 5), sc.act("SetSubtitle", "")]))
     objs.append(sc.marker("#shouhu4", EXIT[0], EXIT[1], 2))
     objs.append(sc.marker("#shouhu5", -2, 0, 2))
     fl, loose = kit.flowers_and_fish(FLOWERS, {"#fish_green": {"object": extras[0], "path": "Extras/Part1"}})
@@ -106,7 +107,8 @@ def main():
     loops = field.outlines(FRAME.x0, FRAME.y0, FRAME.x0 + FRAME.width, FRAME.y0 + FRAME.height)
     kit.write_streak_sprite()
     with open(os.path.join(ROOT, "sprites", "level7", "land_l7p2.svg"), "w") as f:
-        f.write(river.land_svg(FRAME, field, loops, kit.PALETTE, seed=72))
+        f.write(river.land_svg(FRAME, field, loops, kit.PALETTE, seed=72,
+                               extra_shapes=kit.shore_plants(FRAME, field, seed=72)))
     pools = [(0, 0, 5), (34, 3.6, 5), (66, -3.4, 5), (66.5, 8.4, 2), (85, 10, 2), (103, 3.2, 5)]
     with open(os.path.join(ROOT, "sprites", "level7", "water_l7p2.svg"), "w") as f:
         f.write(river.water_svg(FRAME, kit.PALETTE, pools))
