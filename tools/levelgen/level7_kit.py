@@ -48,18 +48,25 @@ def current(name, x, y, length, width, push, lanes=None, colour=(0.85, 0.95, 1.0
     """A stretch of river flowing downstream (towards -x) that pushes whatever swims in it, with
     streaks born at its upper end that race down it, so the player sees the current before
     feeling it. `push` is the scene's force; the level's currents root doubles it when it loads."""
-    lanes = lanes or max(2, int(width / 1.2))
-    speed = round(1.6 + push * 2.2, 2)
+    import random
+
+    rnd = random.Random(f"{name}{x}{y}")
+    lanes = lanes or max(3, int(width / 0.8))
     children = []
     for i in range(lanes):
-        ly = -width / 2 + width * (i + 0.5) / lanes
-        children.append({"name": f"Streak{i}", "transform": {"position": [round(length / 2, 2), round(ly, 2), 0],
+        # Lanes of uneven spacing, speed and brightness, so the water reads as flowing, not ruled.
+        ly = -width / 2 + width * (i + rnd.uniform(0.2, 0.8)) / lanes
+        speed = round((1.6 + push * 2.2) * rnd.uniform(0.8, 1.25), 2)
+        start = length / 2 - rnd.uniform(0, 1.5)
+        children.append({"name": f"Streak{i}", "transform": {"position": [round(start, 2), round(ly, 2), 0],
                                                               "rotation": 90},
                          "components": [{"type": "ParticleSystem", "sprite": STREAK,
-                                         "startLifetime": round(length / speed, 2), "startSpeed": speed,
-                                         "startSize": 1.1, "startColor": list(colour) + [0.42],
+                                         "startLifetime": round((start + length / 2) / speed, 2),
+                                         "startSpeed": speed, "startSize": round(rnd.uniform(0.7, 1.3), 2),
+                                         "startColor": list(colour) + [round(rnd.uniform(0.25, 0.45), 2)],
                                          "colorOverLifetimeStart": [1, 1, 1, 1],
-                                         "colorOverLifetimeEnd": [1, 1, 1, 0], "emissionRate": 0.9 + push,
+                                         "colorOverLifetimeEnd": [1, 1, 1, 0],
+                                         "emissionRate": round(rnd.uniform(0.4, 0.8) + push, 2),
                                          "maxParticles": 24, "shape": "Cone", "coneAngle": 1.5,
                                          "shapeRadius": 0.3, "prewarm": True, "sortingOrder": 6}]})
     return {"name": name, "transform": {"position": [x, y, 0]},
