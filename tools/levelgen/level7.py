@@ -21,7 +21,7 @@ FRAME = river.Frame(-12, -20, 130, 40)
 FLOWERS = [("red", "#fish_red", (5.5, -2.2), (-1.5, 11.2), 0),
            ("yellow", "#fish_yellow", (30, 3.2), (33.5, -12.8), 0),
            ("blue", "#fish_blue", (36, -2.8), (47.5, 11.4), 0)]
-COLLECT = [("star", 1, 15.5, 8.2), ("piece", 1, 29, 5.2), ("piece", 2, 66.5, -11.6)]
+COLLECT = [("star", 1, 15.5, 6.9), ("piece", 1, 29, 5.2), ("piece", 2, 66.5, -11.6)]
 STONES = [(3, -4.2, 0.8, 20, "a"), (10, 2.6, 0.6, 140, "b"), (24, -2.6, 0.7, 70, "c"), (38.5, 5.4, 0.8, 10, "a"),
           (44, -1.8, 0.6, 200, "b"), (62, 4.6, 0.8, 60, "c"), (71, -4.2, 0.7, 110, "a"), (83, 2.2, 0.6, 30, "b"),
           (96, -3.6, 0.8, 150, "c"), (104, 3.4, 0.7, 80, "a")]
@@ -39,7 +39,7 @@ def geometry():
     w.pool(0, 0, 6.6, stretch=1.15, angle=-8)                                    # the start pool
     w.channel([(1, 4, 2.3), (-0.5, 8, 2.1), (-1.2, 10.5, 2.5)]).pool(-1.5, 11.5, 3.4, stretch=1.2, angle=10)
     w.channel([(4, 0, 3.0), (10, 0.8, 2.8), (15, 0.4, 2.7), (20, -0.2, 2.8), (25, 0.4, 3.2)])
-    w.channel([(15, 2, 1.8), (15.4, 5.5, 1.7)]).pool(15.5, 8, 2.6, stretch=1.2)   # the star's pocket
+    w.channel([(15, 2, 1.8), (15.3, 4.5, 1.7)]).pool(15.5, 6.6, 2.5, stretch=1.2)  # the star's pocket, in sight
     w.pool(32, 0.5, 7.6, stretch=1.2, angle=6)                                   # the eddy
     w.channel([(32.5, -5, 2.3), (33, -9, 2.1), (33.4, -11.5, 2.6)]).pool(33.5, -12.8, 3.4, stretch=1.2)
     w.channel([(38, 0.5, 3.0), (42, 1.2, 2.8), (46, 0.6, 2.7), (50, 0, 2.8), (60, 0, 2.8)])
@@ -70,7 +70,7 @@ def objects(loops):
     extras = [{"name": f"Part{i}", "active": False, "children": []} for i in (1, 2, 3, 4)]
     objs.append({"name": "Extras", "children": extras})
     lights = [(x, y, 1.9 + (i % 3) * 0.2) for i, (x, y) in enumerate(
-        [(0, 0), (-1.5, 11.5), (15, 0), (15.5, 8), (32, 0.5), (33.5, -12.8), (45, 0.5), (47.5, 11.4), (66, 0),
+        [(0, 0), (-1.5, 11.5), (15, 0), (15.5, 6.6), (32, 0.5), (33.5, -12.8), (45, 0.5), (47.5, 11.4), (66, 0),
          (66.5, -11.4), (82, 0), (104, 0)])]
     objs.append(sc.water(FRAME, "sprites/level7/water_l7p1.svg", lights, [(2, 0), (32, 0.5), (66, 0), (102, 0)],
                          tint=kit.TINT, mote_colour=kit.MOTES))
@@ -141,7 +141,7 @@ def main():
         f.write(river.land_svg(FRAME, field, loops, kit.PALETTE, seed=71,
                                extra_shapes=kit.shore_plants(
                                    FRAME, field, seed=71, keep_clear=[FIRST_GATE, GECKO_GATE, SECOND_GATE])))
-    pools = [(0, 0, 5), (-1.5, 11.5, 3), (15.5, 8, 2), (32, 0.5, 6), (33.5, -12.8, 3), (47.5, 11.4, 3), (66, 0, 6),
+    pools = [(0, 0, 5), (-1.5, 11.5, 3), (15.5, 6.6, 2), (32, 0.5, 6), (33.5, -12.8, 3), (47.5, 11.4, 3), (66, 0, 6),
              (66.5, -11.4, 3), (104, 0, 5)]
     with open(os.path.join(ROOT, "sprites", "level7", "water_l7p1.svg"), "w") as f:
         f.write(river.water_svg(FRAME, kit.PALETTE, pools))

@@ -20,7 +20,7 @@ FRAME = river.Frame(-12, -22, 128, 42)
 
 # (colour, fish name, fish position, flower position, group)
 FLOWERS = [("green", "#fish_green", (30.5, 6.2), (36.5, -0.6), 0)]
-COLLECT = [("star", 2, 66.5, 8.6), ("piece", 3, 85, 10.4)]
+COLLECT = [("star", 2, 66.5, 5.4), ("piece", 3, 85, 6.9)]
 STONES = [(2.5, -3.8, 0.7, 40, "b"), (14, 3.6, 0.6, 120, "a"), (23, 4.2, 0.7, 10, "c"), (38, 1.2, 0.8, 70, "a"),
           (47, 0.8, 0.6, 160, "b"), (56, -4.6, 0.7, 30, "c"), (70, -2.2, 0.8, 200, "a"), (79, -0.2, 0.6, 90, "b"),
           (90, 1.0, 0.7, 140, "c"), (98, 5.4, 0.8, 20, "a")]
@@ -36,9 +36,9 @@ def geometry():
     w.pool(34, 3.6, 6.4, stretch=1.2, angle=-8)                                  # the first calm
     w.channel([(39, 2.5, 3.0), (45, 0.2, 2.8), (51, -2, 2.7), (56, -3.4, 2.8), (60, -3.8, 3.0)])
     w.pool(66, -3.4, 6.6, stretch=1.2, angle=6)                                  # the second calm
-    w.channel([(66, 1.5, 1.9), (66.3, 5, 1.8)]).pool(66.5, 8.4, 2.7, stretch=1.2)  # the star's pocket
+    w.pool(66.5, 4.8, 2.5, stretch=1.2)                                          # the star's pocket
     w.channel([(71, -3.2, 2.9), (76, -1.6, 2.8), (82, 0, 2.7), (88, 1.6, 2.8), (95, 3, 3.0)])
-    w.channel([(84.2, 2.5, 1.8), (84.6, 6.5, 1.7)]).pool(85, 10, 2.6, stretch=1.2)  # the piece's pocket
+    w.channel([(84.2, 2.5, 1.8), (84.6, 4.5, 1.7)]).pool(85, 6.6, 2.5, stretch=1.2)  # the piece's pocket
     w.pool(103, 3.2, 6.6, stretch=1.15, angle=-6)                                # the upper river
     return w
 
@@ -73,7 +73,7 @@ def objects(loops):
     extras = [{"name": "Part1", "active": False, "children": []}]
     objs.append({"name": "Extras", "children": extras})
     lights = [(x, y, 1.9 + (i % 3) * 0.2) for i, (x, y) in enumerate(
-        [(0, 0), (17, 3.5), (34, 3.6), (36.5, -0.6), (50, -1.5), (66, -3.4), (66.5, 8.4), (82, 0), (85, 10),
+        [(0, 0), (17, 3.5), (34, 3.6), (36.5, -0.6), (50, -1.5), (66, -3.4), (66.5, 4.8), (82, 0), (85, 6.6),
          (103, 3.2)])]
     objs.append(sc.water(FRAME, "sprites/level7/water_l7p2.svg", lights, [(2, 0), (34, 3.6), (66, -3.4), (101, 3)],
                          tint=kit.TINT, mote_colour=kit.MOTES))
@@ -109,7 +109,7 @@ def main():
     with open(os.path.join(ROOT, "sprites", "level7", "land_l7p2.svg"), "w") as f:
         f.write(river.land_svg(FRAME, field, loops, kit.PALETTE, seed=72,
                                extra_shapes=kit.shore_plants(FRAME, field, seed=72)))
-    pools = [(0, 0, 5), (34, 3.6, 5), (66, -3.4, 5), (66.5, 8.4, 2), (85, 10, 2), (103, 3.2, 5)]
+    pools = [(0, 0, 5), (34, 3.6, 5), (66, -3.4, 5), (66.5, 4.8, 2), (85, 6.6, 2), (103, 3.2, 5)]
     with open(os.path.join(ROOT, "sprites", "level7", "water_l7p2.svg"), "w") as f:
         f.write(river.water_svg(FRAME, kit.PALETTE, pools))
     sc.write(os.path.join(ROOT, "scenes", "level7_part2.json"),
