@@ -1,7 +1,7 @@
 """Level seven, first scene: "level7_part1", upstream against the currents. The river runs down
-towards the start; each flower opened lights one of the three gears of the first iron gate, which
-rolls up when all three burn. Behind it the gecko's cards hold the way shut, and past one more
-run of fast water the second gate opens on the way to the race upstream.
+towards the start; its three flowers open in any order, each lighting the gear of its colour on
+the first iron gate, which rolls up when all three burn. Behind it the gecko's cards hold the way
+shut, and past one more run of fast water the second gate opens on the way to the race upstream.
 
     python3 tools/levelgen/level7.py
 """
@@ -18,9 +18,9 @@ ROOT = kit.ROOT
 FRAME = river.Frame(-12, -20, 130, 40)
 
 # (colour, fish name, fish position, flower position, group)
-FLOWERS = [("red", "#fish_red", (5.5, -2.2), (-1.5, 11.2), 0),
-           ("yellow", "#fish_yellow", (30, 3.2), (33.5, -12.8), 0),
-           ("blue", "#fish_blue", (36, -2.8), (47.5, 11.4), 0)]
+FLOWERS = [("red", "#fish_red", (5.5, -2.2), (-1.5, 11.2), 1),
+           ("yellow", "#fish_yellow", (30, 3.2), (33.5, -12.8), 2),
+           ("blue", "#fish_blue", (36, -2.8), (47.5, 11.4), 3)]
 COLLECT = [("star", 1, 15.5, 6.9), ("piece", 1, 29, 5.2), ("piece", 2, 66.5, -11.6)]
 STONES = [(3, -4.2, 0.8, 20, "a"), (10, 2.6, 0.6, 140, "b"), (24, -2.6, 0.7, 70, "c"), (38.5, 5.4, 0.8, 10, "a"),
           (44, -1.8, 0.6, 200, "b"), (62, 4.6, 0.8, 60, "c"), (71, -4.2, 0.7, 110, "a"), (83, 2.2, 0.6, 30, "b"),
@@ -59,15 +59,15 @@ def settled(field):
 
 
 def objects(loops):
-    parts = [f"LevelPart{i}:LevelPart" for i in range(1, 6)]
+    parts = [f"LevelPart{i}:LevelPart" for i in range(1, 4)]
     objs = sc.core(level_num=7, save_level=6, save_part=0, parts=parts,
-                   part_objects=["Extras/Part1", "Extras/Part2", "Extras/Part3", "Extras/Part4", "Exit"],
+                   part_objects=["Extras/Part1", "Extras/Part2", "Exit"],
                    music=kit.MUSIC, camera_at=(-2, 0))
     objs[3] = sc.puzzle_hud(["PairPuzzle"])
     objs.insert(2, sc.game_events())
     objs.insert(2, {"name": "GameCommon", "components": [{"type": "GameCommonController"}]})
     objs.append(sc.bounds(-8, -18, 114, 18))
-    extras = [{"name": f"Part{i}", "active": False, "children": []} for i in (1, 2, 3, 4)]
+    extras = [{"name": f"Part{i}", "active": False, "children": []} for i in (1, 2)]
     objs.append({"name": "Extras", "children": extras})
     lights = [(x, y, 1.9 + (i % 3) * 0.2) for i, (x, y) in enumerate(
         [(0, 0), (-1.5, 11.5), (15, 0), (15.5, 6.6), (32, 0.5), (33.5, -12.8), (45, 0.5), (47.5, 11.4), (66, 0),
@@ -91,19 +91,23 @@ def objects(loops):
         return [sc.act("Delay", after), sc.act("SetSubtitle", "")]
 
     start = [sc.act("Freedom"), sc.act("DisableControl")]
-    objs.append(sc.part("LevelPart1", 7, 1, flowers[:1], actions=start + [
+    # The three flowers open in any order; each is a group of its own, and the group's part lights
+    # the gear of the flower's colour.
+    gear_parts = [f"GearGroup{g}" for g in (1, 2, 3)]
+    objs.append(sc.part("LevelPart1", 7, 1, flowers, actions=start + [
         sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("SetSubtitle", "三个齿轮都亮起，铁闸门才会打开"),
-        sc.act("Delay", 3)] + back() + [sc.act("SetSubtitle", "每开一朵花，就亮起一个齿轮")] + clear(5)))
-    objs.append(sc.part("LevelPart2", 7, 2, flowers[1:2], actions=start + [
-        sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("Invoke", "Level7p1OpenGroup1"), sc.act("Delay", 2)] + back()
-        + [sc.act("SetSubtitle", "逆着水流不要停下，水会把你推回去")] + clear(6)))
-    objs.append(sc.part("LevelPart3", 7, 3, flowers[2:], actions=start + [
-        sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("Invoke", "Level7p1OpenGroup2"), sc.act("Delay", 2)] + back()))
-    objs.append(sc.part("LevelPart4", 7, 4, puzzles=["PairSpot"], actions=start + [
-        sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("Invoke", "Level7p1OpenGroup3"), sc.act("Delay", 1),
-        sc.act("Invoke", "Level7p1OpenFirstGate"), sc.act("Delay", 2.5), sc.act("MoveZoom", "#shouhu2", 3, 0),
-        sc.act("SetSubtitle", "壁虎守着上游的路，翻出相同的卡片"), sc.act("Delay", 3)] + back()))
-    objs.append(sc.part("LevelPart5", 7, 5, actions=start + [
+        sc.act("Delay", 3)] + back() + [sc.act("SetSubtitle", "每开一朵花，就亮起一个齿轮")] + clear(5)
+        + [sc.act("SetSubtitle", "逆着水流不要停下，水会把你推回去")] + clear(6),
+        extra={"levelPartGroup": gear_parts}))
+    for g, name in enumerate(gear_parts, start=1):
+        objs.append(sc.part(name, 7, 10 + g, actions=start + [
+            sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("Invoke", f"Level7p1OpenGroup{g}"),
+            sc.act("Delay", 2)] + back()))
+    objs.append(sc.part("LevelPart2", 7, 2, puzzles=["PairSpot"], actions=start + [
+        sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("Invoke", "Level7p1OpenFirstGate"), sc.act("Delay", 2.5),
+        sc.act("MoveZoom", "#shouhu2", 3, 0), sc.act("SetSubtitle", "壁虎守着上游的路，翻出相同的卡片"),
+        sc.act("Delay", 3)] + back()))
+    objs.append(sc.part("LevelPart3", 7, 3, actions=start + [
         sc.act("MoveZoom", "#shouhu3", 3, 0), sc.act("Invoke", "Level7p1OpenLightGate"),
         sc.act("Invoke", "Level7p1OpenSecondGate"), sc.act("SetSubtitle", "闸门开了，继续向上游"),
         sc.act("Delay", 2.5)] + back() + clear(3)))
@@ -120,8 +124,7 @@ def objects(loops):
     objs.append(sc.marker("#shouhu3", SECOND_GATE[0], SECOND_GATE[1], 2))
     objs.append(sc.marker("#shouhu5", -2, 0, 2))
 
-    holders = {name: {"object": extras[i], "path": f"Extras/Part{i + 1}"} for i, (_, name, _, _, _) in
-               enumerate(FLOWERS)}
+    holders = {name: {"object": extras[0], "path": "Extras/Part1"} for _, name, _, _, _ in FLOWERS}
     fl, loose = kit.flowers_and_fish(FLOWERS, holders)
     objs.append(fl)
     objs.extend(loose)
