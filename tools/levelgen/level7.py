@@ -102,11 +102,12 @@ def objects(loops):
     for g, name in enumerate(gear_parts, start=1):
         objs.append(sc.part(name, 7, 10 + g, actions=start + [
             sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("Invoke", f"Level7p1OpenGroup{g}"),
-            sc.act("Delay", 2)] + back()))
-    objs.append(sc.part("LevelPart2", 7, 2, puzzles=["PairSpot"], actions=start + [
-        sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("Invoke", "Level7p1OpenFirstGate"), sc.act("Delay", 2.5),
-        sc.act("MoveZoom", "#shouhu2", 3, 0), sc.act("SetSubtitle", "壁虎守着上游的路，翻出相同的卡片"),
-        sc.act("Delay", 3)] + back()))
+            sc.act("Delay", 2.5)] + back()))
+    # The last flower's gear tour is still at the gate when this part begins: the gate rolls up
+    # while it looks (its gear lights 7 s in), and the gecko's line follows once the tour is back.
+    objs.append(sc.part("LevelPart2", 7, 2, puzzles=["PairSpot"], actions=[
+        sc.act("Delay", 7.3), sc.act("Invoke", "Level7p1OpenFirstGate"), sc.act("Delay", 5.5),
+        sc.act("SetSubtitle", "壁虎守着上游的路，翻出相同的卡片")]))
     objs.append(sc.part("LevelPart3", 7, 3, actions=start + [
         sc.act("MoveZoom", "#shouhu3", 3, 0), sc.act("Invoke", "Level7p1OpenLightGate"),
         sc.act("Invoke", "Level7p1OpenSecondGate"), sc.act("SetSubtitle", "闸门开了，继续向上游"),
