@@ -94,19 +94,19 @@ def objects(loops):
     # The three flowers open in any order; each is a group of its own, and the group's part lights
     # the gear of the flower's colour.
     gear_parts = [f"GearGroup{g}" for g in (1, 2, 3)]
-    objs.append(sc.part("LevelPart1", 7, 1, flowers, actions=start + [
-        sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("SetSubtitle", "三个齿轮都亮起，铁闸门才会打开"),
-        sc.act("Delay", 3)] + back() + [sc.act("SetSubtitle", "每开一朵花，就亮起一个齿轮")] + clear(5)
-        + [sc.act("SetSubtitle", "逆着水流不要停下，水会把你推回去")] + clear(6),
-        extra={"levelPartGroup": gear_parts}))
+    # No tour behind the title card: the opening only speaks, and each line stays until the next.
+    objs.append(sc.part("LevelPart1", 7, 1, flowers, actions=[
+        sc.act("Delay", 1.5), sc.act("SetSubtitle", "每开一朵花，就亮起一个齿轮"), sc.act("Delay", 9),
+        sc.act("SetSubtitle", "逆着水流不要停下，水会把你推回去")], extra={"levelPartGroup": gear_parts}))
     for g, name in enumerate(gear_parts, start=1):
         objs.append(sc.part(name, 7, 10 + g, actions=start + [
             sc.act("MoveZoom", "#shouhu1", 3, 0), sc.act("Invoke", f"Level7p1OpenGroup{g}"),
-            sc.act("Delay", 2.5)] + back()))
+            sc.act("SetSubtitle", "三个齿轮都亮起，铁闸门才会打开"), sc.act("Delay", 2.5)] + back() + clear(2)))
     # The last flower's gear tour is still at the gate when this part begins: the gate rolls up
-    # while it looks (its gear lights 7 s in), and the gecko's line follows once the tour is back.
+    # while it looks (its gear lights 7 s in), and the gecko's line follows once the tour is back
+    # and its line is cleared.
     objs.append(sc.part("LevelPart2", 7, 2, puzzles=["PairSpot"], actions=[
-        sc.act("Delay", 7.3), sc.act("Invoke", "Level7p1OpenFirstGate"), sc.act("Delay", 5.5),
+        sc.act("Delay", 7.3), sc.act("Invoke", "Level7p1OpenFirstGate"), sc.act("Delay", 8),
         sc.act("SetSubtitle", "壁虎守着上游的路，翻出相同的卡片")]))
     objs.append(sc.part("LevelPart3", 7, 3, actions=start + [
         sc.act("MoveZoom", "#shouhu3", 3, 0), sc.act("Invoke", "Level7p1OpenLightGate"),
@@ -120,8 +120,6 @@ def objects(loops):
                                look="spot_gecko"))
     objs.append(kit.gecko_gate("GeckoGate", *GECKO_GATE, 10))
     objs.append(sc.marker("#shouhu1", FIRST_GATE[0], FIRST_GATE[1], 2))
-    # Between the gecko and the barrier it holds, so the tour shows both.
-    objs.append(sc.marker("#shouhu2", (PAIR_SPOT[0] + GECKO_GATE[0]) / 2, 2, 2))
     objs.append(sc.marker("#shouhu3", SECOND_GATE[0], SECOND_GATE[1], 2))
     objs.append(sc.marker("#shouhu5", -2, 0, 2))
 
