@@ -69,6 +69,14 @@ def current(name, x, y, length, width, push, lanes=None, colour=(0.85, 0.95, 1.0
                                          "emissionRate": round(rnd.uniform(0.4, 0.8) + push, 2),
                                          "maxParticles": 24, "shape": "Cone", "coneAngle": 1.5,
                                          "shapeRadius": 0.3, "prewarm": True, "sortingOrder": 6}]})
+    # Where the fast water begins it breaks white over the stones of its bed.
+    children.append({"name": "Foam", "transform": {"position": [round(length / 2 - 0.6, 2), 0, 0]},
+                     "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
+                                     "startLifetime": 1.6, "startSpeed": 0.5, "startSize": 0.16,
+                                     "startColor": [1, 1, 1, 0.35], "colorOverLifetimeEnd": [1, 1, 1, 0],
+                                     "sizeOverLifetimeEnd": 1.8, "emissionRate": round(4 + width, 1),
+                                     "maxParticles": 60, "shape": "Circle", "shapeRadius": round(width / 2.4, 2),
+                                     "prewarm": True, "sortingOrder": 7}]})
     return {"name": name, "transform": {"position": [x, y, 0]},
             "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [length, width]},
                            {"type": "AreaEffector2D", "forceAngle": 180, "useGlobalAngle": True,
