@@ -30,6 +30,7 @@
 #include "world/OpenGekoGateController.hpp"
 #include "world/OpenIronGateController.hpp"
 #include "world/OpenTouchController.hpp"
+#include "world/RaceClock.hpp"
 #include "world/StarAndPuzzle.hpp"
 #include "world/SwitchController.hpp"
 #include "world/ThunderGenerator.hpp"
@@ -197,6 +198,12 @@ void reflectThunder(TypeBuilder<ThunderGenerator>& t) {
     t.field("rippleSound", &ThunderGenerator::rippleSound);
 }
 
+void reflectRaceClock(TypeBuilder<RaceClock>& t) {
+    t.field("limitSeconds", &RaceClock::limitSeconds)
+        .field("warnSeconds", &RaceClock::warnSeconds)
+        .field("opacity", &RaceClock::opacity);
+}
+
 void reflectWaterPush(TypeBuilder<WaterPushAreaInit>& t) {
     t.field("amplifier", &WaterPushAreaInit::amplifier);
 }
@@ -234,6 +241,7 @@ void registerWorldTypes() {
     types.add<Level5TriggerController>("Level5TriggerController", reflectLevel5Wake);
     types.add<Level5Trigger2Controller>("Level5Trigger2Controller", reflectLevel5Lights);
     types.add<Level7Part2TimerController>("Level7Part2TimerController");
+    types.add<RaceClock>("RaceClock", reflectRaceClock);
     types.add<GameEvents>("GameEvents", reflectGameEvents);
     types.add<OpenGateController>("OpenGateController", reflectOpenGate);
     types.add<OpenIronGateController>("OpenIronGateController", reflectIronGate);
