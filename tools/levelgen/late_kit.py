@@ -1,0 +1,63 @@
+"""Pieces shared by the late scenes (level seven's chase and spring, level nine): the fog at the
+world's edge, a soft glow of light over the water, and the toad's gift.
+
+The fog is drawn over the fish, so a fish that swims into the edge of the world fades into it.
+"""
+
+import os
+
+import scene as sc
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+
+
+def fog_svg(colour="#020405"):
+    """A band of darkness, clear on its left edge and black on its right (one unit is 32 px)."""
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256" '
+            'data-ppu="32" data-pivot="0 0.5">\n<defs>\n'
+            '<linearGradient id="f" x1="0" y1="0" x2="1" y2="0">'
+            f'<stop offset="0" stop-color="{colour}" stop-opacity="0"/>'
+            f'<stop offset="0.45" stop-color="{colour}" stop-opacity="0.45"/>'
+            f'<stop offset="0.8" stop-color="{colour}" stop-opacity="0.85"/>'
+            f'<stop offset="1" stop-color="{colour}" stop-opacity="0.97"/></linearGradient>\n'
+            '</defs>\n<rect x="0" y="0" width="256" height="256" fill="url(#f)"/>\n</svg>\n')
+
+
+def glow_svg(colour):
+    """A round soft light (radius 4 units) for the luminous water."""
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256" '
+            'data-ppu="32">\n<defs>\n<radialGradient id="g" cx="50%" cy="50%" r="50%">'
+            f'<stop offset="0" stop-color="{colour}" stop-opacity="0.55"/>'
+            f'<stop offset="0.4" stop-color="{colour}" stop-opacity="0.22"/>'
+            f'<stop offset="1" stop-color="{colour}" stop-opacity="0"/></radialGradient>\n</defs>\n'
+            '<circle cx="128" cy="128" r="128" fill="url(#g)"/>\n</svg>\n')
+
+
+def write_sprite(folder, name, text):
+    os.makedirs(os.path.join(ROOT, "sprites", folder), exist_ok=True)
+    with open(os.path.join(ROOT, "sprites", folder, name), "w") as f:
+        f.write(text)
+
+
+def fog(name, sprite, x, y, length, depth, rotation=0):
+    """A fog band whose clear edge lies at (x, y), thickening over `depth` units outwards
+    (rotation 0: towards +x), `length` units long."""
+    return {"name": name, "transform": {"position": [x, y, -2], "rotation": rotation,
+                                        "scale": [round(depth / 8, 3), round(length / 8, 3)]},
+            "components": [{"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": 60}]}
+
+
+def glows(sprite, spots, order=3):
+    """Soft lights resting on the water: (x, y, scale, alpha)."""
+    return {"name": "Glows", "children": [
+        {"name": f"Glow{i}", "transform": {"position": [x, y, 10], "scale": s},
+         "components": [{"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": order,
+                         "color": [1, 1, 1, a]}]} for i, (x, y, s, a) in enumerate(spots)]}
+
+
+def gift(kind, ident, x, y):
+    """What the toad gives when the talk is over: hidden until then."""
+    g = sc.collectable(kind, ident, x, y)
+    g["name"] = "Gift"
+    g["active"] = False
+    return g
