@@ -25,6 +25,8 @@ private:
     engine::Handle<BlackGeneratorController> generator_;
     engine::Handle<FishController> fish_;
     bool opened_ = false;
+    bool toured_ = false;
+    float steadyControl_ = 0;
     bool edgeSeen_ = false;
     int catchesTold_ = 0;
 };

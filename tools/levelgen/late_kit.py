@@ -15,10 +15,10 @@ def fog_svg(colour="#020405"):
     """A band of darkness, clear on its left edge and black on its right (one unit is 32 px)."""
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256" '
             'data-ppu="32" data-pivot="0 0.5">\n<defs>\n'
-            '<linearGradient id="f" x1="0" y1="0" x2="1" y2="0">'
+            '<linearGradient id="f" x1="0%" y1="0%" x2="100%" y2="0%">'
             f'<stop offset="0" stop-color="{colour}" stop-opacity="0"/>'
-            f'<stop offset="0.45" stop-color="{colour}" stop-opacity="0.45"/>'
-            f'<stop offset="0.8" stop-color="{colour}" stop-opacity="0.85"/>'
+            f'<stop offset="0.3" stop-color="{colour}" stop-opacity="0.5"/>'
+            f'<stop offset="0.6" stop-color="{colour}" stop-opacity="0.88"/>'
             f'<stop offset="1" stop-color="{colour}" stop-opacity="0.97"/></linearGradient>\n'
             '</defs>\n<rect x="0" y="0" width="256" height="256" fill="url(#f)"/>\n</svg>\n')
 
@@ -31,6 +31,14 @@ def glow_svg(colour):
             f'<stop offset="0.4" stop-color="{colour}" stop-opacity="0.22"/>'
             f'<stop offset="1" stop-color="{colour}" stop-opacity="0"/></radialGradient>\n</defs>\n'
             '<circle cx="128" cy="128" r="128" fill="url(#g)"/>\n</svg>\n')
+
+
+def streak_svg():
+    """A pale streak lying along the water, its head on the left (the way the current runs)."""
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="96" height="16" viewBox="0 0 96 16" data-ppu="80">\n'
+            '<defs><linearGradient id="s" x1="0%" y1="0%" x2="100%" y2="0%"><stop offset="0" stop-color="#ffffff" '
+            'stop-opacity="0.9"/><stop offset="1" stop-color="#ffffff" stop-opacity="0"/></linearGradient></defs>\n'
+            '<rect x="0" y="5" width="96" height="6" rx="3" fill="url(#s)"/>\n</svg>\n')
 
 
 def write_sprite(folder, name, text):
@@ -61,3 +69,28 @@ def gift(kind, ident, x, y):
     g["name"] = "Gift"
     g["active"] = False
     return g
+
+
+def streaks(name, sprite, spots, rotation, colour=(0.7, 0.9, 1, 0.25)):
+    """Pale streaks of current drifting with the water (no push: only the look of it), from each
+    (x, y) in the direction `rotation` turns the emitter to."""
+    return {"name": name, "children": [
+        {"name": f"Streak{i}", "transform": {"position": [x, y, 0], "rotation": rotation},
+         "components": [{"type": "ParticleSystem", "sprite": sprite, "startLifetime": 4,
+                         "startSpeed": 2.4, "startSize": 0.9, "startColor": list(colour),
+                         "colorOverLifetimeStart": [1, 1, 1, 1], "colorOverLifetimeEnd": [1, 1, 1, 0],
+                         "emissionRate": 1.2, "maxParticles": 16, "shape": "Cone", "coneAngle": 6,
+                         "shapeRadius": 2.5, "prewarm": True, "sortingOrder": 6}]}
+        for i, (x, y) in enumerate(spots)]}
+
+
+def ink(spots, colour=(0.02, 0.04, 0.05, 0.4)):
+    """Slow clouds of dark water turning over in the deeps."""
+    return {"name": "Ink", "children": [
+        {"name": f"Ink{i}", "transform": {"position": [x, y, 3]},
+         "components": [{"type": "ParticleSystem", "sprite": "sprites/level/light_patch.svg", "startLifetime": 9,
+                         "startSpeed": 0.15, "startSize": 2.6, "startColor": list(colour),
+                         "colorOverLifetimeStart": [1, 1, 1, 1], "colorOverLifetimeEnd": [1, 1, 1, 0],
+                         "sizeOverLifetimeStart": 0.3, "sizeOverLifetimeEnd": 1.8, "emissionRate": 0.8, "maxParticles": 12, "shape": "Circle",
+                         "shapeRadius": r, "prewarm": True, "sortingOrder": 2}]}
+        for i, (x, y, r) in enumerate(spots)]}

@@ -25,7 +25,7 @@ PALETTE = {
     "rim": "#7d9297",
     "tufts": ["#243034", "#2c393c", "#1e282b", "#34423f"],
     "pebble": "#3e4547",
-    "water": ("#1b2a2e", "#142125", "#0d171a"),
+    "water": ("#34505a", "#2a444e", "#1f3540"),
     "deep": "#030708",
 }
 
@@ -41,7 +41,6 @@ def geometry():
     w.pool(0, 0, 8.5, stretch=1.1, angle=5)
     w.channel([(5, 0, 7.5), (14, 1, 8.0), (24, -0.5, 8.5), (34, 0, 10)])
     w.pool(LAKE[0], LAKE[1], 21, stretch=1.3)
-    w.island(26, 0.5, 1.6)
     return w
 
 
@@ -69,14 +68,17 @@ def objects(loops):
          "blackFishShadow": "prefabs/mech/black_fish_shadow.json"},
         {"type": "ChaseStoryController"}]})
     objs.append(sc.marker("#shouhu1", -2, 0, 2))
-    objs.append(sc.marker("#shouhu2", 40, 0, 3))
+    objs.append(sc.marker("#shouhu2", 60, 2, 3))
     # The edge of the world: the fog thickens over the last units inside the bounds and beyond.
     x0, y0, x1, y1 = BOUNDS
     edge = "sprites/level7/edge_fog.svg"
     objs.append({"name": "WorldEdge", "children": [
-        kit.fog("FogUpstream", edge, x1 - 7, 0, 60, 12),
-        kit.fog("FogNorth", edge, 46, y1 - 5, 52, 10, rotation=90),
-        kit.fog("FogSouth", edge, 46, y0 + 5, 52, 10, rotation=-90)]})
+        kit.fog("FogUpstream", edge, x1 - 5, 0, 60, 9),
+        kit.fog("FogNorth", edge, 53, y1 - 4, 40, 8, rotation=90),
+        kit.fog("FogSouth", edge, 53, y0 + 4, 40, 8, rotation=-90)]})
+    # The current runs down against the fish; dark water turns over in the lake.
+    objs.append(kit.streaks("Current", "sprites/level7/streak_left.svg", [(8, 3), (16, -3), (26, 2), (36, -4), (46, 3), (56, -2)], 90))
+    objs.append(kit.ink([(10, 0, 5), (30, 0, 7), (48, 6, 9), (50, -8, 9), (62, 0, 8)]))
     objs.append(kit.glows("sprites/level7/glow_cold.svg", [(-1, 0, 1.1, 0.5), (22, 3, 0.9, 0.3), (44, -3, 1.2, 0.25)]))
     return objs
 
@@ -90,6 +92,7 @@ def main():
     pools = [(0, 0, 6), (24, 0, 7), (LAKE[0], LAKE[1], 18)]
     kit.write_sprite("level7", "water_l7p3.svg", river.water_svg(FRAME, PALETTE, pools))
     kit.write_sprite("level7", "edge_fog.svg", kit.fog_svg())
+    kit.write_sprite("level7", "streak_left.svg", kit.streak_svg())
     kit.write_sprite("level7", "glow_cold.svg", kit.glow_svg("#9fd6e0"))
     sc.write(os.path.join(ROOT, "scenes", "level7_part3.json"),
              "Level 7, scene 3: the chase in the black water, the world's edge, and the dark that falls.",
