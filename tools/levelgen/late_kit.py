@@ -94,3 +94,16 @@ def ink(spots, colour=(0.02, 0.04, 0.05, 0.4)):
                          "sizeOverLifetimeStart": 0.3, "sizeOverLifetimeEnd": 1.8, "emissionRate": 0.8, "maxParticles": 12, "shape": "Circle",
                          "shapeRadius": r, "prewarm": True, "sortingOrder": 2}]}
         for i, (x, y, r) in enumerate(spots)]}
+
+
+def fireflies(spots, colour=(1, 0.92, 0.62, 0.85), size=0.13):
+    """Points of light drifting up from the water: (x, y, radius) clouds of them."""
+    return {"name": "Fireflies", "children": [
+        {"name": f"Fireflies{i}", "transform": {"position": [x, y, 1]},
+         "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg", "startLifetime": 5,
+                         "startSpeed": 0.25, "startSize": size, "startColor": list(colour),
+                         "colorOverLifetimeStart": [1, 1, 1, 1], "colorOverLifetimeEnd": [1, 1, 1, 0],
+                         "sizeOverLifetimeStart": 0.6, "sizeOverLifetimeEnd": 1.4, "emissionRate": 2.5,
+                         "maxParticles": 20, "shape": "Circle", "shapeRadius": r, "gravityModifier": -0.02,
+                         "prewarm": True, "sortingOrder": 44}]}
+        for i, (x, y, r) in enumerate(spots)]}

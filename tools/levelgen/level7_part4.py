@@ -97,6 +97,7 @@ def objects(loops):
     objs.append({"name": "Collectables", "children": [sc.collectable(*c) for c in COLLECT]})
     objs.append(sc.exit_area(EXIT[0], EXIT[1], "level7_movie", save=False))
     objs.append(kit.glows("sprites/level7/glow_dawn.svg", [(-2, 0, 1.2, 0.45), (38, -9, 1.1, 0.5), (57, 0, 1.3, 0.6)]))
+    objs.append(kit.fireflies([(0, 0, 4), (38, -9, 3.5), (55, 0, 5)], colour=(0.95, 1, 0.85, 0.7), size=0.1))
     objs.append(sc.water_trail(20, 0))
     return objs
 

@@ -93,6 +93,7 @@ def objects(loops):
     objs.append(kit.glows("sprites/level9/glow_home.svg",
                           [(0, 0, 1.2, 0.5), (13.5, 9.8, 0.8, 0.45), (30.5, -10, 0.8, 0.45), (46, 10, 0.8, 0.45),
                            (62, 0, 1.4, 0.5), (84.5, -9.8, 0.8, 0.45), (98, 0, 1.4, 0.7)]))
+    objs.append(kit.fireflies([(0, 0, 5), (14, 6, 4), (30, -6, 4), (46, 6, 4), (62, 0, 6), (80, 0, 5), (98, 0, 5)]))
     objs.append(sc.water_trail(24, 0))
     return objs
 
