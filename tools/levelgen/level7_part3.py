@@ -44,6 +44,8 @@ def geometry():
     return w
 
 
+# Parts are numbered apart from a first part's 1: a first part closes the (here absent) title card
+# and hands control back at once, which would let the fish swim off in the middle of the opening tour.
 def objects(loops):
     objs = sc.core(level_num=7, save_level=6, save_part=2, parts=["LevelPart1:LevelPart"],
                    part_objects=["Extras/Part1"], music="audio/level_music_l7_chase.json", volume=0.6,
@@ -59,7 +61,7 @@ def objects(loops):
     objs.append(sc.main_fish(-2, 0, "#shouhu1"))
     objs.append(sc.guide_arrows())
     # The opening looks up the black water to the fog, then the chase begins.
-    objs.append(sc.part("LevelPart1", 703, 1, actions=[
+    objs.append(sc.part("LevelPart1", 703, 31, actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu2", 3, 0),
         sc.act("SetSubtitle", "上游的黑水里，有什么在游动"), sc.act("Delay", 2.5),
         sc.act("BackToMainFish"), sc.act("LookMainFish")]))

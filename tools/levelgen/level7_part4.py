@@ -59,6 +59,8 @@ def settled(field):
     COLLECT = field.settle_collectables(COLLECT)
 
 
+# Parts are numbered apart from a first part's 1: a first part closes the (here absent) title card
+# and hands control back at once, which would let the fish swim off in the middle of the opening tour.
 def objects(loops):
     parts = ["LevelPart1:LevelPart", "LevelPart2:LevelPart"]
     objs = sc.core(level_num=7, save_level=6, save_part=3, parts=parts, part_objects=["Extras/Part1", "Exit"],
@@ -76,12 +78,12 @@ def objects(loops):
     objs.append(sc.guide_arrows())
     flowers = [f"Flowers/Flower_{name[6:]}/Flower" for _, name, _, _, _ in FLOWERS]
     # The white fish wakes where the dark let it go; the first look is the spring and its toad.
-    objs.append(sc.part("LevelPart1", 704, 1, flowers, puzzles=["ToadSpot"], actions=[
+    objs.append(sc.part("LevelPart1", 704, 41, flowers, puzzles=["ToadSpot"], actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("Delay", 1),
         sc.act("SetSubtitle", "你醒了过来，水变清了"), sc.act("Delay", 3), sc.act("MoveZoom", "#shouhu2", 3, 0),
         sc.act("SetSubtitle", "蛤蟆大叔在池塘里等你"), sc.act("Delay", 3),
         sc.act("BackToMainFish"), sc.act("LookMainFish"), sc.act("SetSubtitle", "跟着小鱼，去找它们的花")]))
-    objs.append(sc.part("LevelPart2", 704, 2, actions=sc.tour("#shouhu3", "泉水的尽头，光在等你")))
+    objs.append(sc.part("LevelPart2", 704, 42, actions=sc.tour("#shouhu3", "泉水的尽头，光在等你")))
     objs.append(sc.talk_spot("ToadSpot", TOAD[0], TOAD[1]))
     objs.append(kit.gift("piece", 4, TOAD[0], TOAD[1] + 1.4))
     objs.append(sc.marker("#shouhu1", -2, 0, 2))

@@ -59,6 +59,8 @@ def settled(field):
     COLLECT = field.settle_collectables(COLLECT)
 
 
+# Parts are numbered apart from a first part's 1: a first part closes the (here absent) title card
+# and hands control back at once, which would let the fish swim off in the middle of the opening tour.
 def objects(loops):
     parts = ["LevelPart1:LevelPart", "LevelPart2:LevelPart"]
     objs = sc.core(level_num=9, save_level=8, save_part=0, parts=parts, part_objects=["Extras/Part1", "Exit"],
@@ -76,12 +78,12 @@ def objects(loops):
     objs.append(sc.ripples(shadow=(0.15, 0.5, 0.6)))
     objs.append(sc.main_fish(-2, 0, "#shouhu1"))
     objs.append(sc.guide_arrows())
-    objs.append(sc.part("LevelPart1", 9, 1, puzzles=["TreeSpot"], actions=[
+    objs.append(sc.part("LevelPart1", 9, 91, puzzles=["TreeSpot"], actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("Delay", 1),
         sc.act("SetSubtitle", "最后的河，流满了光"), sc.act("Delay", 3), sc.act("MoveZoom", "#shouhu2", 4, 0),
         sc.act("SetSubtitle", "听大树唱一遍，再照着唱给它听"), sc.act("Delay", 3),
         sc.act("BackToMainFish"), sc.act("LookMainFish"), sc.act("SetSubtitle", "最后的四块拼图藏在河湾里")]))
-    objs.append(sc.part("LevelPart2", 9, 2, actions=sc.tour("#shouhu3", "池塘在等你回家", hold=3)))
+    objs.append(sc.part("LevelPart2", 9, 92, actions=sc.tour("#shouhu3", "池塘在等你回家", hold=3)))
     objs.append(sc.puzzle_spot("TreeSpot", TREE[0], TREE[1], "TreePuzzle", "treePuzzle", obstacle="RootWall"))
     objs.append(sc.root_wall("RootWall", ROOTS[0], ROOTS[1], 7.5))
     objs.append(sc.marker("#shouhu1", -2, 0, 2))
