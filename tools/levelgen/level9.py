@@ -37,6 +37,9 @@ STONES = [(8, -3.4, 0.7, 20, "b"), (22, 3.0, 0.6, 100, "a"), (38, -3.0, 0.7, 150
 TREE = (62, 1)
 ROOTS = (70.5, 0.5)
 EXIT = (98, 0)
+# Past the roots the fish of the earlier levels wait to swim home with the white fish (no flowers:
+# they only follow).
+HOMECOMING = [("red", (75.5, 0.2), 200), ("yellow", (81, -0.6), 160), ("violet", (90, 0.2), 220)]
 
 
 def geometry():
@@ -91,6 +94,8 @@ def objects(loops):
     objs.append(sc.marker("#shouhu3", EXIT[0], EXIT[1], 2))
     objs.append(sc.game_events())
     objs.append({"name": "Collectables", "children": [sc.collectable(*c) for c in COLLECT]})
+    for colour, (x, y), rotation in HOMECOMING:
+        objs.append(sc.small_fish(colour, x, y, rotation=rotation))
     objs.append(sc.exit_area(EXIT[0], EXIT[1], "ending_movie", save=False))
     objs.append(kit.glows("sprites/level9/glow_home.svg",
                           [(0, 0, 1.2, 0.5), (13.5, 9.8, 0.8, 0.45), (30.5, -10, 0.8, 0.45), (46, 10, 0.8, 0.45),
