@@ -107,3 +107,18 @@ def fireflies(spots, colour=(1, 0.92, 0.62, 0.85), size=0.13):
                          "maxParticles": 20, "shape": "Circle", "shapeRadius": r, "gravityModifier": -0.02,
                          "prewarm": True, "sortingOrder": 44}]}
         for i, (x, y, r) in enumerate(spots)]}
+
+
+def lurkers(spots, colour=(0.02, 0.03, 0.04, 0.55)):
+    """Black fish glimpsed far off in the dark water, sliding past and fading: (x, y, scale, kind,
+    facing left). Only a look: they have no body and catch nobody."""
+    out = []
+    for i, (x, y, s, kind, left) in enumerate(spots):
+        # A left-facing one is the whole drift mirrored, so it swims the way it faces.
+        out.append({"name": f"Lurker{i}", "transform": {"position": [x, y, 4], "scale": [-1 if left else 1, 1]},
+                    "components": [{"type": "Animator", "controller": f"anim/level/lurker_{kind}.controller.json"}],
+                    "children": [{"name": "Shape", "transform": {"scale": s},
+                                  "components": [{"type": "SpriteRenderer",
+                                                  "sprite": "sprites/mech/blackfish_body.svg", "sortingOrder": 5,
+                                                  "color": list(colour)}]}]})
+    return {"name": "Lurkers", "children": out}
