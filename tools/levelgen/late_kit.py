@@ -91,7 +91,8 @@ def ink(spots, colour=(0.02, 0.04, 0.05, 0.4)):
          "components": [{"type": "ParticleSystem", "sprite": "sprites/level/light_patch.svg", "startLifetime": 9,
                          "startSpeed": 0.15, "startSize": 2.6, "startColor": list(colour),
                          "colorOverLifetimeStart": [1, 1, 1, 1], "colorOverLifetimeEnd": [1, 1, 1, 0],
-                         "sizeOverLifetimeStart": 0.3, "sizeOverLifetimeEnd": 1.8, "emissionRate": 0.8, "maxParticles": 12, "shape": "Circle",
+                         "sizeOverLifetimeStart": 0.3, "sizeOverLifetimeEnd": 1.8, "emissionRate": 0.8,
+                         "maxParticles": 12, "shape": "Circle",
                          "shapeRadius": r, "prewarm": True, "sortingOrder": 2}]}
         for i, (x, y, r) in enumerate(spots)]}
 

@@ -79,7 +79,8 @@ def objects(loops):
         kit.fog("FogNorth", edge, 53, y1 - 4, 40, 8, rotation=90),
         kit.fog("FogSouth", edge, 53, y0 + 4, 40, 8, rotation=-90)]})
     # The current runs down against the fish; dark water turns over in the lake.
-    objs.append(kit.streaks("Current", "sprites/level7/streak_left.svg", [(8, 3), (16, -3), (26, 2), (36, -4), (46, 3), (56, -2)], 90))
+    objs.append(kit.streaks("Current", "sprites/level7/streak_left.svg",
+                            [(8, 3), (16, -3), (26, 2), (36, -4), (46, 3), (56, -2)], 90))
     # What moves in the black water: shapes of black fish far off, seen in the opening look.
     objs.append(kit.lurkers([(58, 4, 1.3, "a", True), (62, -3, 1.1, "b", True), (54, 8, 0.9, "b", False),
                              (64, 9, 1.0, "a", True), (50, -7, 1.2, "a", False), (38, 4, 0.9, "b", True),

@@ -66,7 +66,7 @@ def settled(field):
 # and hands control back at once, which would let the fish swim off in the middle of the opening tour.
 def objects(loops):
     parts = ["LevelPart1:LevelPart", "LevelPart2:LevelPart"]
-    objs = sc.core(level_num=9, save_level=8, save_part=0, parts=parts, part_objects=["Extras/Part1", "Exit"],
+    objs = sc.core(level_num=9, save_level=8, save_part=0, parts=parts, part_objects=["Extras/Part1", "Homecoming"],
                    music="audio/level_music_l9.json", camera_at=(-2, 0))
     objs[3] = sc.puzzle_hud(["TreePuzzle"])
     objs.append(sc.bounds(*BOUNDS))
@@ -94,9 +94,14 @@ def objects(loops):
     objs.append(sc.marker("#shouhu3", EXIT[0], EXIT[1], 2))
     objs.append(sc.game_events())
     objs.append({"name": "Collectables", "children": [sc.collectable(*c) for c in COLLECT]})
+    # The way home opens with the last part: the fish waiting there and the exit come with it, so
+    # the hint arrow points at nobody behind the roots before the tree has sung.
+    home = [sc.exit_area(EXIT[0], EXIT[1], "ending_movie", save=False, active=True)]
     for colour, (x, y), rotation in HOMECOMING:
-        objs.append(sc.small_fish(colour, x, y, rotation=rotation))
-    objs.append(sc.exit_area(EXIT[0], EXIT[1], "ending_movie", save=False))
+        fish = sc.small_fish(colour, x, y, rotation=rotation)
+        fish["children"][1]["overrides"][0]["fields"]["fish"] = f"/Homecoming/SmallFish_{colour}/#fish_{colour}"
+        home.append(fish)
+    objs.append({"name": "Homecoming", "active": False, "children": home})
     objs.append(kit.glows("sprites/level9/glow_home.svg",
                           [(0, 0, 1.2, 0.5), (13.5, 9.8, 0.8, 0.45), (30.5, -10, 0.8, 0.45), (46, 10, 0.8, 0.45),
                            (62, 0, 1.4, 0.5), (84.5, -9.8, 0.8, 0.45), (98, 0, 1.4, 0.7)]))
