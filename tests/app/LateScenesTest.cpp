@@ -14,7 +14,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/ui/Text.hpp"
 #include "fish/BlackGeneratorController.hpp"
+#include "fish/ChaseStoryController.hpp"
 
 namespace fs = std::filesystem;
 
@@ -45,11 +47,15 @@ TEST_P(LateScenes, TheAutopilotTakesEverythingAndTheExitLeavesTheSavingToTheMovi
     o.dataDir = data.string();
     bool resultShown = false;
     int catchesWhenLeaving = -1, catches = 0;
+    std::vector<std::string> lines;  // the subtitles shown, in turn
     engine::Engine::addHook(engine::FramePhase::EndOfFrame, "late-watch", [&] {
         if (engine::Object::Find("Canvas/ResultMenu")) resultShown = true;
         if (auto* g = engine::findObjectOfType<BlackGeneratorController>()) catches = g->deadCounter;
         engine::Scene* s = engine::SceneManager::GetActiveScene();
         if (s && s->name() == "Level7_part4" && catchesWhenLeaving < 0) catchesWhenLeaving = catches;
+        if (engine::Object* sub = engine::Object::Find("Canvas/Subtitle"))
+            if (auto* text = sub->GetComponent<engine::ui::Text>())
+                if (lines.empty() || lines.back() != text->text) lines.push_back(text->text);
     });
     engine::log::Capture logs;
     int code = app::run(o, "");
@@ -85,6 +91,11 @@ TEST_P(LateScenes, TheAutopilotTakesEverythingAndTheExitLeavesTheSavingToTheMovi
         EXPECT_TRUE(save.level7WorldEdge);
         const auto& awarded = save.awardedTrophies.value_or(std::vector<int32_t>{});
         EXPECT_EQ(std::count(awarded.begin(), awarded.end(), 6), 1);
+        // The chase speaks: once it begins, at the edge and at every catch.
+        for (const std::string& key : ChaseStoryController::texts()) {
+            std::string shown = Const::textLookup ? Const::textLookup(key) : key;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), shown), 1) << key;
+        }
     }
     fs::remove_all(data);
 }
