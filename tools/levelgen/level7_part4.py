@@ -64,7 +64,7 @@ def settled(field):
 def objects(loops):
     parts = ["LevelPart1:LevelPart", "LevelPart2:LevelPart"]
     objs = sc.core(level_num=7, save_level=6, save_part=3, parts=parts, part_objects=["Extras/Part1", "Exit"],
-                   music="audio/level_music_l7.json", first_part=False, show_story=False, camera_at=(-2, 0))
+                   music="audio/level_music_l7_spring.json", first_part=False, show_story=False, camera_at=(-2, 0))
     objs[3] = sc.puzzle_hud(["ToadTalk"])
     objs.append(sc.bounds(*BOUNDS))
     objs.append({"name": "Extras", "children": [{"name": "Part1", "active": False}]})
