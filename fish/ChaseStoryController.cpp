@@ -41,7 +41,6 @@ void ChaseStoryController::Start() {
 
 void ChaseStoryController::Update() {
     FishController* fish = fish_.get();
-    // The opening tour keeps the words; the chase speaks once the player swims.
     if (!opened_) {
         // The first line waits for the opening tour to give the camera back to the fish.
         bool control = Const::gameState == gsGame;
