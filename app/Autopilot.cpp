@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/AutopilotCharge.hpp"
+#include "app/AutopilotChase.hpp"
 #include "app/AutopilotDanger.hpp"
 #include "app/AutopilotEnding.hpp"
 #include "app/AutopilotPetals.hpp"
@@ -274,6 +275,10 @@ void Autopilot::playLevel() {
         return best;
     };
 
+    if (std::optional<Vec2> chase = autopilot_chase::target(here)) {
+        steerTo(*chase, 0.5f, "swim upstream while the black fish come");
+        return;
+    }
     // 1. A partner fish that follows: bring it to its flower and open the flower.
     for (const auto& h : main->smallFishArray) {
         SmallFishController* fish = h.get();

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.hpp"
 #include "fish/BlackFishController.hpp"
 #include "fish/BlackGeneratorController.hpp"
+#include "fish/ChaseStoryController.hpp"
 #include "fish/EnemyController.hpp"
 #include "fish/FishAnimation.hpp"
 #include "fish/FishBase.hpp"
@@ -165,5 +166,6 @@ void registerFishTypes() {
     types.add<FishOthersController>("FishOthersController", reflectOthers);
     types.add<BlackFishController>("BlackFishController", reflectBlackFish);
     types.add<BlackGeneratorController>("BlackGeneratorController", reflectGenerator);
+    types.add<ChaseStoryController>("ChaseStoryController");
     types.add<EnemyController>("EnemyController");
 }

@@ -20,6 +20,7 @@
 #include "engine/data/Files.hpp"
 #include "engine/data/Reflect.hpp"
 #include "engine/ui/Text.hpp"
+#include "fish/ChaseStoryController.hpp"
 #include "level/CameraAction.hpp"
 #include "level/LevelPart.hpp"
 #include "level/LevelPart101.hpp"
@@ -141,6 +142,8 @@ KeyMap gatherFromCode() {
             for (const std::string& text : TalkPuzzleController::linesFor(level, toad))
                 keys.emplace(text, "TalkPuzzleController::linesFor(" + std::to_string(level) + ")");
     for (const std::string& text : AchievementToast::texts()) keys.emplace(text, "AchievementToast::texts()");
+    for (const std::string& text : ChaseStoryController::texts())
+        keys.emplace(text, "ChaseStoryController::texts()");
     for (const std::string& text : MenuOptionsPages::texts()) keys.emplace(text, "MenuOptionsPages::texts()");
     return keys;
 }

@@ -261,8 +261,9 @@ TEST_F(BlackFishTest, TheChaserGeneratorCountsCatchesAndLeavesAfterTheFifth) {
     // The chasers catch the fish, and each catch counts.
     EXPECT_GE(gen.deadCounter, 1);
     // Past the limit the next call still spawns, then the level moves on.
-    // The test scene has no "Level7_part4": the request reaches the missing-scene answer.
+    // The fade ends in the scene switch to "Level7_part4".
     asked.clear();
+    Const::nextSceneName.clear();
     gen.deadCounter = 5;
     for (BlackFishController* c : engine::findObjectsOfType<BlackFishController>())
         Object::Destroy(&c->gameObject());
@@ -271,7 +272,9 @@ TEST_F(BlackFishTest, TheChaserGeneratorCountsCatchesAndLeavesAfterTheFifth) {
     for (int i = 0; i < 20 && chasers() == 0; ++i) frames(1);
     EXPECT_EQ(chasers(), 1) << "the call that leaves still spawns";
     EXPECT_FALSE(gen.IsInvoking("createBlackFish"));
-    EXPECT_EQ(asked, (std::vector<std::string>{"Level7_part4"}));
+    for (int i = 0; i < 90 && Const::nextSceneName.empty(); ++i) frames(1);
+    EXPECT_EQ(Const::nextSceneName, "Level7_part4");
+    EXPECT_TRUE(asked.empty()) << "the scene ships";
     engine::SceneManager::onMissingScene = nullptr;
 }
 
