@@ -16,6 +16,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/data/Files.hpp"
 #include "fish/BlackFishController.hpp"
 #include "world/Level8WhiteGuide.hpp"
@@ -53,11 +54,19 @@ TEST(LakeOfStars, TheWhiteGuideShowsEveryFishAndFlowerAndTheAutopilotTakesEveryt
                 std::min(closestToPlayer, engine::Vec2::distance(fish->transform().position().xy(),
                                                                  player->transform().position().xy()));
     });
+    // The run ends where the lake hands over, whether level 9 is in this build or not.
+    bool lastLevelReached = false;
+    int watch = engine::SceneManager::addSceneLoaded([&](engine::Scene& s) {
+        if (s.name() != "level9") return;
+        lastLevelReached = true;
+        engine::Engine::requestQuit(0);
+    });
     engine::log::Capture logs;
     int code = app::run(o, "");
     engine::Engine::removeHook("lake-watch");
+    engine::SceneManager::removeSceneLoaded(watch);
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(logs.contains("autoplay: end of available content at level9"));
+    EXPECT_TRUE(lastLevelReached || logs.contains("autoplay: end of available content at level9"));
     EXPECT_EQ(shown, (std::set<std::string>{"SmallFish_white1", "SmallFish_white2", "SmallFish_white3",
                                             "SmallFish_white4", "Flower_white1", "Flower_white2",
                                             "Flower_white3", "Flower_white4"}));

@@ -57,11 +57,20 @@ TEST_P(LateScenes, TheAutopilotTakesEverythingAndTheExitLeavesTheSavingToTheMovi
             if (auto* text = sub->GetComponent<engine::ui::Text>())
                 if (lines.empty() || lines.back() != text->text) lines.push_back(text->text);
     });
+    // The run ends where the scene hands over, whether the movie is in this build or not.
+    bool movieReached = false;
+    int watch = engine::SceneManager::addSceneLoaded([&](engine::Scene& s) {
+        if (s.name() != run.movie) return;
+        movieReached = true;
+        engine::Engine::requestQuit(0);
+    });
     engine::log::Capture logs;
     int code = app::run(o, "");
     engine::Engine::removeHook("late-watch");
+    engine::SceneManager::removeSceneLoaded(watch);
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(logs.contains(std::string("autoplay: end of available content at ") + run.movie));
+    EXPECT_TRUE(movieReached ||
+                logs.contains(std::string("autoplay: end of available content at ") + run.movie));
     EXPECT_FALSE(resultShown) << "the movie shows the level's end, not the exit";
     for (const std::string& e : logs.errors()) {
         bool expected =
