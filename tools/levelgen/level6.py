@@ -50,7 +50,7 @@ POOLS = {"S": 5.2, "A": 3.6, "D": 3.8, "E": 3.8, "L": 3.8, "NN": 3.8, "P": 3.8, 
          "R": 3.8, "W": 4.4, "T": 3.8, "X": 3.6, "U": 4.0, "V": 4.0, "Z": 5.4, "C": 3.3, "J": 3.6}
 
 # (colour, fish name, fish position, flower position, group)
-FLOWERS = [("red", "#fish_red", (1, 13), (23, -12.5), 1),
+FLOWERS = [("red", "#fish_red", (3.5, 3.2), (23, -12.5), 1),
            ("yellow", "#fish_yellow", (-0.5, -12.5), (34, 12.5), 2),
            ("blue", "#fish_blue", (44.5, 12.8), (44.5, -12.5), 3),
            ("green", "#fish_green", (68.5, 12.8), (80.5, 12.8), 0)]
@@ -81,6 +81,10 @@ def geometry():
     for name, r in POOLS.items():
         x, y = N[name]
         w.pool(x, y, r, stretch=1.1 if name in ("S", "Z", "W") else 1.0)
+    # Chambers at the gates, wide enough to show the gears beside the bars; the bars still
+    # reach into the walls on both sides.
+    w.pool(GATES["FirstGate"][0], 0, 3.9)
+    w.pool(GATES["SecondGate"][0], 0, 3.2)
     return w
 
 
@@ -115,6 +119,28 @@ def masonry(frame, field, loops, seed):
                            f'ry="{rnd.uniform(3, 6):.1f}" fill="{STONE["moss"]}" fill-opacity="0.55" stroke="none" '
                            f'transform="rotate({angle:.1f} {u:.1f} {v:.1f})"/>')
     out.append("</g>")
+    # Ivy trailing over the wall tops from the wet side: a stem and a few leaves.
+    ivy = ["#3f7a4e", "#4f8f58", "#5fa265", "#356a45"]
+    for loop in loops:
+        for ax, ay, nx, ny in river._along(loop, 2.3):
+            if rnd.random() < 0.55:
+                continue
+            tx, ty = -ny, nx
+            side = rnd.choice((-1, 1))
+            pts = []
+            for k in range(6):
+                d = 0.35 + k * 0.28
+                wob = math.sin(k * 1.3 + ax) * 0.25 * side
+                pts.append((ax + nx * d + tx * (k * 0.18 * side + wob), ay + ny * d + ty * (k * 0.18 * side + wob)))
+            px = [frame.px(x, y) for x, y in pts]
+            stem = "M" + " L".join(f"{u:.1f} {v:.1f}" for u, v in px)
+            colour = rnd.choice(ivy)
+            out.append(f'<path d="{stem}" fill="none" stroke="#2a4a33" stroke-width="2" stroke-opacity="0.8"/>')
+            for k, (u, v) in enumerate(px[1:]):
+                r = rnd.uniform(4, 7) * (1 - k * 0.08)
+                a = rnd.uniform(0, 180)
+                out.append(f'<ellipse cx="{u:.1f}" cy="{v:.1f}" rx="{r:.1f}" ry="{r * 0.6:.1f}" fill="{colour}" '
+                           f'fill-opacity="0.9" transform="rotate({a:.0f} {u:.1f} {v:.1f})"/>')
     # Worn flagstones on the broad wall tops, dim, so the eye stays on the water.
     for _ in range(int(frame.width * frame.height / 5)):
         x = frame.x0 + rnd.random() * frame.width
@@ -124,7 +150,7 @@ def masonry(frame, field, loops, seed):
         u, v = frame.px(x, y)
         s = rnd.uniform(0.8, 1.6) * river.PPU
         out.append(f'<rect x="{u - s / 2:.0f}" y="{v - s * 0.35:.0f}" width="{s:.0f}" height="{s * 0.7:.0f}" rx="5" '
-                   f'fill="{STONE["fill"]}" fill-opacity="{rnd.uniform(0.12, 0.28):.2f}" '
+                   f'fill="{STONE["fill"]}" fill-opacity="{rnd.uniform(0.06, 0.16):.2f}" '
                    f'transform="rotate({rnd.uniform(-12, 12):.0f} {u:.0f} {v:.0f})"/>')
     return "\n".join(out)
 
@@ -186,34 +212,44 @@ def objects(loops):
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu2", 3, 0),
         sc.act("SetSubtitle", "三朵花点亮三个齿轮，铁闸门才会打开"), sc.act("Delay", 3),
         sc.act("MoveZoom", "#shouhu3", 2.5, 0), sc.act("SetSubtitle", "别碰带电的水流"), sc.act("Delay", 2.5),
-        sc.act("BackToMainFish"), sc.act("LookMainFish"), sc.act("SetSubtitle", "跟着小鱼，去找它们的花")]))
+        sc.act("BackToMainFish"), sc.act("LookMainFish"), sc.act("SetSubtitle", "跟着小鱼，去找它们的花"),
+        sc.act("Delay", 6), sc.act("SetSubtitle", "")]))
     objs.append(sc.part("LevelPart2", 6, 2, flowers[3:], puzzles=["ToadSpot"], actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu2", 3, 0), sc.act("Delay", 0.5),
         sc.act("Invoke", "Level6OpenFirstGate"), sc.act("Delay", 2.5), sc.act("MoveZoom", "#shouhu4", 3, 0),
         sc.act("SetSubtitle", "蛤蟆大叔在池塘里等你"), sc.act("Delay", 2.5), sc.act("MoveZoom", "#shouhu5", 3, 0),
         sc.act("SetSubtitle", "绿色的花会打开第二道闸门"), sc.act("Delay", 2.5),
-        sc.act("BackToMainFish"), sc.act("LookMainFish")]))
+        sc.act("BackToMainFish"), sc.act("LookMainFish"), sc.act("Delay", 4), sc.act("SetSubtitle", "")]))
     objs.append(sc.part("LevelPart3", 6, 3, actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu5", 3, 0),
         sc.act("Invoke", "Level6OpenSecondGate"), sc.act("Delay", 1.5), sc.act("SetSubtitle", "找到出口"),
-        sc.act("Delay", 2.5), sc.act("BackToMainFish"), sc.act("LookMainFish")]))
+        sc.act("Delay", 2.5), sc.act("BackToMainFish"), sc.act("LookMainFish"), sc.act("Delay", 4),
+        sc.act("SetSubtitle", "")]))
     # Each flower group of the first maze lights its own gear the moment it blossoms. They stay
     # awake from the start, so lighting a gear never takes the controls away.
     groups = []
     for g in (1, 2, 3):
         sub = sc.part(f"Group{g}", 6, 0, actions=[sc.act("Invoke", f"Level6OpenGroup{g}"),
-                                                  sc.act("SetSubtitle", "铁闸门上亮起了一个齿轮")], active=True)
+                                                  sc.act("SetSubtitle", "铁闸门上亮起了一个齿轮"), sc.act("Delay", 4),
+                                                  sc.act("SetSubtitle", "")], active=True)
         groups.append(sub)
     objs.append({"name": "Groups", "children": groups})
 
     for name, (x, y, gears) in GATES.items():
-        objs.append(sc.iron_gate(name, x, y, gears, gear_colours=((1, 0.34, 0.3), (1, 0.84, 0.24),
-                                                                   (0.42, 0.66, 1)) if gears == 3 else
-                                 ((0.42, 0.95, 0.55),)))
+        gate = sc.iron_gate(name, x, y, gears, gear_colours=((1, 0.34, 0.3), (1, 0.84, 0.24), (0.42, 0.66, 1))
+                            if gears == 3 else ((0.42, 0.95, 0.55),))
+        # The maze's ways are narrow: the three gears sit closer together, so a tour's frame
+        # holds all of them.
+        for child in gate["children"]:
+            if child["name"].startswith("Gear") and child["name"] != "GearSound" and gears == 3:
+                gy = child["transform"]["position"][1]
+                child["transform"]["position"][1] = round(gy * 0.68, 2)
+                child["transform"]["scale"] = 0.6
+        objs.append(gate)
     objs.append(sc.game_events())
     objs.append(sc.marker("#shouhu1", -1, 0, 2))
     objs.append(sc.marker("#shouhu2", GATES["FirstGate"][0] - 3, 0, 2))
-    objs.append(sc.marker("#shouhu3", 11, -9, 2))
+    objs.append(sc.marker("#shouhu3", 11, -11, 2))
     objs.append(sc.marker("#shouhu4", TOAD[0], TOAD[1] + 2, 2))
     objs.append(sc.marker("#shouhu5", GATES["SecondGate"][0] - 3, 0, 2))
     objs.append(sc.puzzle_spot("ToadSpot", TOAD[0], TOAD[1], "ToadTalk", "toadPuzzle", look="spot_toad"))
