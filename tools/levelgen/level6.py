@@ -61,10 +61,12 @@ COLLECT = [("star", 1, 6, 12.6), ("piece", 1, 11, -8.2), ("star", 2, 16.5, -12.4
            ("piece", 3, 66.5, 14), ("star", 3, 80.5, -13)]
 GIFT = ("piece", 4)
 TOAD = (69.5, -13)
-# Knots of current: at the turns (the middle of a junction pool, to be swum around) and on one
-# side of the long ways, so each way has a safe side to learn.
-SHOCKS = [(11, -12, 0.85), (15, 13.35, 0.6), (19, 10.65, 0.6), (33, 0, 0.85), (27.5, -1.35, 0.55),
-          (38.5, -10.65, 0.6), (44, 2.4, 0.6), (68, 0, 0.85), (80, 0, 0.85), (80, -6.5, 0.55), (84, 1.35, 0.55)]
+# Knots of current. On the ways a partner fish is led along they keep to one side of the way or to
+# the outer bulge of a turn, where a fish trailing behind never cuts; the ways the main fish swims
+# alone hold the harder ones.
+SHOCKS = [(11, -14.7, 0.7), (14.5, 13.6, 0.55), (19.5, 13.6, 0.55), (33, 3.0, 0.75), (27.5, -1.35, 0.55),
+          (39.5, -13.4, 0.55), (45.5, -2.4, 0.6), (65.6, -2.4, 0.7), (82.4, -2.4, 0.7), (80, -6.5, 0.55),
+          (84, 1.35, 0.55)]
 GATES = {"FirstGate": (51, 0, 3), "SecondGate": (91, 0, 1)}
 EXIT = (101, 0)
 # Lamp lilies along the way to the gates: the cyan glow the title card speaks of.
@@ -249,8 +251,8 @@ def objects(loops):
     objs.append(sc.game_events())
     objs.append(sc.marker("#shouhu1", -1, 0, 2))
     objs.append(sc.marker("#shouhu2", GATES["FirstGate"][0] - 3, 0, 2))
-    objs.append(sc.marker("#shouhu3", 11, -11, 2))
-    objs.append(sc.marker("#shouhu4", TOAD[0], TOAD[1] + 2, 2))
+    objs.append(sc.marker("#shouhu3", 11, -13, 2))
+    objs.append(sc.marker("#shouhu4", TOAD[0], TOAD[1] - 0.6, 2))
     objs.append(sc.marker("#shouhu5", GATES["SecondGate"][0] - 3, 0, 2))
     objs.append(sc.puzzle_spot("ToadSpot", TOAD[0], TOAD[1], "ToadTalk", "toadPuzzle", look="spot_toad"))
     objs.append(gift())
