@@ -161,9 +161,9 @@ def lamp(i, x, y):
     """A small cyan water lily that glows: the marks of the way."""
     return {"name": f"Lamp{i}", "transform": {"position": [x, y, 0.6], "rotation": (i * 47) % 360},
             "children": [
-                {"name": "Glow", "transform": {"scale": 0.9},
+                {"name": "Glow", "transform": {"scale": 1.35},
                  "components": [{"type": "SpriteRenderer", "sprite": "sprites/flower/flower_glow.svg",
-                                 "sortingOrder": 2, "color": [0.35, 1, 0.92, 0.4]}]},
+                                 "sortingOrder": 2, "color": [0.35, 1, 0.92, 0.55]}]},
                 {"name": "Pad", "transform": {"scale": 0.42, "position": [0.15, -0.1, 0]},
                  "components": [{"type": "SpriteRenderer", "sprite": "sprites/flower/pad.svg", "sortingOrder": 3,
                                  "color": [0.7, 0.95, 0.8, 1]}]},
