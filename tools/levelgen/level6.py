@@ -56,7 +56,7 @@ FLOWERS = [("red", "#fish_red", (3.5, 3.2), (23, -12.5), 1),
            ("green", "#fish_green", (68.5, 12.8), (80.5, 12.8), 0)]
 STONES = [(-3.5, 3.2, 0.8, 20, "a"), (2.2, -4.2, 0.7, 140, "b"), (13.5, 1.6, 0.7, 70, "c"), (31, 2.8, 0.8, 10, "a"),
           (35.5, -13.8, 0.9, 200, "b"), (-2, 13.8, 0.7, 60, "c"), (46, 1.5, 0.7, 110, "a"), (62, -1.5, 0.8, 30, "b"),
-          (70, -14, 0.9, 80, "c"), (78, 1.8, 0.7, 160, "a"), (102, 3.2, 0.9, 40, "b"), (97, -3.2, 0.7, 250, "c")]
+          (64.5, -10, 0.9, 80, "c"), (78, 1.8, 0.7, 160, "a"), (102, 3.2, 0.9, 40, "b"), (97, -3.2, 0.7, 250, "c")]
 COLLECT = [("star", 1, 6, 12.6), ("piece", 1, 11, -8.2), ("star", 2, 16.5, -12.4), ("piece", 2, 33.6, -9.8),
            ("piece", 3, 66.5, 14), ("star", 3, 80.5, -13)]
 GIFT = ("piece", 4)
@@ -228,12 +228,14 @@ def objects(loops):
         sc.act("Delay", 2.5), sc.act("BackToMainFish"), sc.act("LookMainFish"), sc.act("Delay", 4),
         sc.act("SetSubtitle", "")]))
     # Each flower group of the first maze lights its own gear the moment it blossoms. They stay
-    # awake from the start, so lighting a gear never takes the controls away.
+    # awake from the start, so lighting a gear never takes the controls away, and they are
+    # switched off: only their script runs, while the part itself answers the hint button.
     groups = []
     for g in (1, 2, 3):
         sub = sc.part(f"Group{g}", 6, 0, actions=[sc.act("Invoke", f"Level6OpenGroup{g}"),
                                                   sc.act("SetSubtitle", "铁闸门上亮起了一个齿轮"), sc.act("Delay", 4),
                                                   sc.act("SetSubtitle", "")], active=True)
+        sub["components"][0]["enabled"] = False
         groups.append(sub)
     objs.append({"name": "Groups", "children": groups})
 
