@@ -69,6 +69,10 @@ SHOCKS = [(11, -14.7, 0.7), (14.5, 13.6, 0.55), (19.5, 13.6, 0.55), (33, 3.0, 0.
           (84, 1.35, 0.55)]
 GATES = {"FirstGate": (51, 0, 3), "SecondGate": (91, 0, 1)}
 EXIT = (101, 0)
+# Duckweed rafts (x, y, scale) in the quiet corners, off the ways the fish must take.
+DUCKWEED = [(-3.5, 14.2, 1.1), (30.2, 14.8, 1.0), (47, 14, 0.9), (-3, -14.5, 1.0), (24.5, -9.8, 0.9),
+            (47, -9.8, 0.9), (71, 14.5, 0.9), (77.5, 14.5, 1.0), (64.5, -14.5, 0.9), (83, -14.6, 0.9),
+            (103, -3.8, 1.2), (-4, -2.5, 0.9)]
 # Lamp lilies along the way to the gates: the cyan glow the title card speaks of.
 LAMPS = [(3, 5), (3, 10), (8, 14), (22, 7.5), (22, 3.5), (27, 2), (39, 1.6), (47, 1.9), (56, 1.8), (63, -1.8),
          (74, 1.9), (86, -1.6), (95, 1.8)]
@@ -91,8 +95,9 @@ def geometry():
 
 
 def settled(field):
-    global FLOWERS, STONES, COLLECT, TOAD
+    global FLOWERS, STONES, COLLECT, TOAD, DUCKWEED
     FLOWERS = field.settle_flowers(FLOWERS)
+    DUCKWEED = [(*field.settle(x, y, 0.3 + 0.7 * s), s) for x, y, s in DUCKWEED]
     STONES = field.settle_stones(STONES)
     COLLECT = field.settle_collectables(COLLECT)
     TOAD = field.settle(*TOAD, 1.5)
@@ -174,6 +179,38 @@ def lamp(i, x, y):
                 {"name": "Core", "transform": {"scale": 0.3},
                  "components": [{"type": "SpriteRenderer", "sprite": "sprites/flower/core.svg", "sortingOrder": 5,
                                  "color": [0.9, 1, 1, 1]}]}]}
+
+
+def duckweed_svg(seed):
+    """A raft of duckweed floating on still water: small round fronds, each with its shadow."""
+    rnd = random.Random(seed)
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256" data-ppu="110">']
+    fronds = []
+    for _ in range(22):
+        a, d = rnd.uniform(0, math.tau), 86 * math.sqrt(rnd.random())
+        fronds.append((128 + math.cos(a) * d, 128 + math.sin(a) * d * 0.8, rnd.uniform(11, 20), rnd.uniform(0, 180)))
+    for x, y, r, a in fronds:
+        parts.append(f'<ellipse cx="{x + 3:.1f}" cy="{y + 4:.1f}" rx="{r:.1f}" ry="{r * 0.8:.1f}" fill="#01070a" '
+                     f'fill-opacity="0.35"/>')
+    greens = ["#5f9a4a", "#6fae52", "#4f8a44", "#7fbd5c"]
+    for x, y, r, a in fronds:
+        parts.append(f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="{r:.1f}" ry="{r * 0.8:.1f}" fill="{rnd.choice(greens)}" '
+                     f'transform="rotate({a:.0f} {x:.1f} {y:.1f})"/>')
+        parts.append(f'<ellipse cx="{x - r * 0.3:.1f}" cy="{y - r * 0.3:.1f}" rx="{r * 0.35:.1f}" ry="{r * 0.22:.1f}" '
+                     f'fill="#d8f5b0" fill-opacity="0.35"/>')
+    parts.append("</svg>")
+    return "\n".join(parts) + "\n"
+
+
+def duckweed():
+    """Rafts of duckweed in the still corners of the maze, turning slowly."""
+    out = []
+    for i, (x, y, s) in enumerate(DUCKWEED):
+        out.append({"name": f"Duckweed{i}", "transform": {"position": [x, y, 0.7], "scale": s, "rotation": i * 61},
+                    "components": [{"type": "SpriteRenderer", "sprite": "sprites/level6/duckweed.svg",
+                                    "sortingOrder": 3, "color": [1, 1, 1, 0.9]},
+                                   {"type": "Spin", "degreesPerSecond": 1.5 if i % 2 else -1.5}]})
+    return {"name": "Duckweed", "children": out}
 
 
 def gift():
@@ -260,6 +297,7 @@ def objects(loops):
     objs.append(gift())
     objs.append({"name": "Shocks", "children": [sc.shock_area(f"Shock{i}", x, y, r, colour=(0.7, 1, 0.95))
                                                 for i, (x, y, r) in enumerate(SHOCKS)]})
+    objs.append(duckweed())
     objs.append({"name": "Lamps", "children": [lamp(i, x, y) for i, (x, y) in enumerate(LAMPS)]})
     fl = []
     for i, (colour, name, (fx, fy), (gx, gy), group) in enumerate(FLOWERS):
@@ -284,6 +322,8 @@ def main():
     with open(os.path.join(ROOT, "sprites", "level6", "land_l6.svg"), "w") as f:
         f.write(river.land_svg(FRAME, field, loops, PALETTE, seed=6,
                                extra_shapes=masonry(FRAME, field, loops, seed=66)))
+    with open(os.path.join(ROOT, "sprites", "level6", "duckweed.svg"), "w") as f:
+        f.write(duckweed_svg(seed=6))
     pools = [(N[k][0], N[k][1], r * 0.85) for k, r in POOLS.items()]
     with open(os.path.join(ROOT, "sprites", "level6", "water_l6.svg"), "w") as f:
         f.write(river.water_svg(FRAME, PALETTE, pools))
