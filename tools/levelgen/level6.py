@@ -255,9 +255,9 @@ def objects(loops):
         sc.act("Delay", 6), sc.act("SetSubtitle", "")]))
     objs.append(sc.part("LevelPart2", 6, 2, flowers[3:], puzzles=["ToadSpot"], actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu2", 3, 0), sc.act("Delay", 0.5),
-        sc.act("Invoke", "Level6OpenFirstGate"), sc.act("Delay", 2.5), sc.act("MoveZoom", "#shouhu4", 3, 0),
-        sc.act("SetSubtitle", "蛤蟆大叔在池塘里等你"), sc.act("Delay", 2.5), sc.act("MoveZoom", "#shouhu5", 3, 0),
-        sc.act("SetSubtitle", "绿色的花会打开第二道闸门"), sc.act("Delay", 2.5),
+        sc.act("Invoke", "Level6OpenFirstGate"), sc.act("Delay", 2.5), sc.act("MoveZoom", "#shouhu6", 3, 0),
+        sc.act("SetSubtitle", "绿色的花会打开第二道闸门"), sc.act("Delay", 2.5), sc.act("MoveZoom", "#shouhu4", 3, 0),
+        sc.act("SetSubtitle", "蛤蟆大叔在池塘里等你"), sc.act("Delay", 2.5),
         sc.act("BackToMainFish"), sc.act("LookMainFish"), sc.act("Delay", 4), sc.act("SetSubtitle", "")]))
     objs.append(sc.part("LevelPart3", 6, 3, actions=[
         sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu5", 3, 0),
@@ -293,6 +293,7 @@ def objects(loops):
     objs.append(sc.marker("#shouhu3", 11, -13, 2))
     objs.append(sc.marker("#shouhu4", TOAD[0], TOAD[1] - 0.6, 2))
     objs.append(sc.marker("#shouhu5", GATES["SecondGate"][0] - 3, 0, 2))
+    objs.append(sc.marker("#shouhu6", FLOWERS[3][2][0], FLOWERS[3][2][1] - 1, 2))
     objs.append(sc.puzzle_spot("ToadSpot", TOAD[0], TOAD[1], "ToadTalk", "toadPuzzle", look="spot_toad"))
     objs.append(gift())
     objs.append({"name": "Shocks", "children": [sc.shock_area(f"Shock{i}", x, y, r, colour=(0.7, 1, 0.95))
