@@ -65,9 +65,8 @@ TOAD = (69.5, -13)
 # the outer bulge of a turn, where a fish trailing behind never cuts; the ways the main fish swims
 # alone hold the harder ones.
 SHOCKS = [(11, -14.7, 0.7), (14.5, 13.6, 0.55), (19.5, 13.6, 0.55), (33, 3.0, 0.75), (27.5, -1.35, 0.55),
-          (39.5, -13.4, 0.55), (45.5, -2.4, 0.6), (65.6, -2.4, 0.7), (82.4, -2.4, 0.7), (80, -6.5, 0.55)]
-# Bars that blink across the ways behind the first gate: (name, x, seconds off, seconds on).
-BARS = [("BarK", 61.5, 2.5, 2.5), ("BarY", 86, 2.2, 2.8)]
+          (39.5, -13.4, 0.55), (45.5, -2.4, 0.6), (65.6, -2.4, 0.7), (82.4, -2.4, 0.7), (80, -6.5, 0.55),
+          (84, 1.35, 0.55)]
 GATES = {"FirstGate": (51, 0, 3), "SecondGate": (91, 0, 1)}
 EXIT = (101, 0)
 # Duckweed rafts (x, y, scale) in the quiet corners, off the ways the fish must take.
@@ -161,29 +160,6 @@ def masonry(frame, field, loops, seed):
                    f'fill="{STONE["fill"]}" fill-opacity="{rnd.uniform(0.06, 0.16):.2f}" '
                    f'transform="rotate({rnd.uniform(-12, 12):.0f} {u:.0f} {v:.0f})"/>')
     return "\n".join(out)
-
-
-def power_bar(name, x, y, off, on, parent="Bars"):
-    """A sparking bar across a way, from post to post: it hums, switches off for `off` seconds,
-    then on again for `on` seconds. The main fish crosses it alone; no partner fish is led this
-    way, so none trails into it as it comes back on."""
-    reach = HW + 0.4  # into the walls on both sides, so no gap is left at the banks
-    bar = {"name": "Power0", "transform": {"position": [0, 0, 0], "scale": [1, round(2 * reach / 5, 3)]},
-           "components": [{"type": "SpriteRenderer", "sprite": "sprites/mech/power_bar.svg", "sortingOrder": 41,
-                           "color": [0.75, 1, 0.95, 1]},
-                          {"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 2 * reach]},
-                          {"type": "EnemyController"},
-                          {"type": "AudioSource", "clip": "audio/shock_zap.json", "playOnAwake": False,
-                           "spatialBlend": 0.5, "maxDistance": 25},
-                          {"type": "AudioSource", "clip": "audio/power_hum.json", "loop": True, "playOnAwake": True,
-                           "volume": 0.45, "spatialBlend": 1, "maxDistance": 12}]}
-    posts = [{"name": f"Post{k}", "transform": {"position": [0, sy * (HW + 0.3), 0]},
-              "components": [{"type": "SpriteRenderer", "sprite": "sprites/mech/power_post.svg", "sortingOrder": 42}]}
-             for k, sy in enumerate((1, -1))]
-    return {"name": name, "transform": {"position": [x, y, 0]},
-            "components": [{"type": "SwitchController", "powers": [f"{parent}/{name}/Power0"], "stopDurtaion": [off],
-                            "playDuration": [on]}],
-            "children": [bar] + posts}
 
 
 def lamp(i, x, y):
@@ -322,7 +298,6 @@ def objects(loops):
     objs.append(gift())
     objs.append({"name": "Shocks", "children": [sc.shock_area(f"Shock{i}", x, y, r, colour=(0.7, 1, 0.95))
                                                 for i, (x, y, r) in enumerate(SHOCKS)]})
-    objs.append({"name": "Bars", "children": [power_bar(n, x, 0, off, on) for n, x, off, on in BARS]})
     objs.append(duckweed())
     objs.append({"name": "Lamps", "children": [lamp(i, x, y) for i, (x, y) in enumerate(LAMPS)]})
     fl = []
