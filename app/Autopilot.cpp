@@ -6,6 +6,7 @@
 #include "app/AutopilotCharge.hpp"
 #include "app/AutopilotDanger.hpp"
 #include "app/AutopilotPetals.hpp"
+#include "app/AutopilotRevive.hpp"
 #include "core/Const.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Engine.hpp"
@@ -271,6 +272,10 @@ void Autopilot::playLevel() {
         return best;
     };
 
+    if (std::optional<Vec2> fallen = autopilot_revive::fallenFollower(*main, here)) {
+        steerTo(*fallen, Const::smallFishSensor * 0.5f, "swim back to a fallen partner fish");
+        return;
+    }
     // 1. A partner fish that follows: bring it to its flower and open the flower.
     for (const auto& h : main->smallFishArray) {
         SmallFishController* fish = h.get();
