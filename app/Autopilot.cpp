@@ -8,6 +8,7 @@
 #include "app/AutopilotDanger.hpp"
 #include "app/AutopilotEnding.hpp"
 #include "app/AutopilotPetals.hpp"
+#include "app/AutopilotRevive.hpp"
 #include "core/Const.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Engine.hpp"
@@ -277,6 +278,10 @@ void Autopilot::playLevel() {
 
     if (std::optional<Vec2> chase = autopilot_chase::target(here)) {
         steerTo(*chase, 0.5f, "swim upstream while the black fish come");
+        return;
+    }
+    if (std::optional<Vec2> fallen = autopilot_revive::fallenFollower(*main, here)) {
+        steerTo(*fallen, Const::smallFishSensor * 0.5f, "swim back to a fallen partner fish");
         return;
     }
     // 1. A partner fish that follows: bring it to its flower and open the flower.

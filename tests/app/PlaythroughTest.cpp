@@ -146,6 +146,11 @@ TEST(Playthrough, FromTheBootTheAutopilotFinishesEveryShippedLevelTakingEverythi
     if (levels >= 5) {
         EXPECT_EQ(save.record->hasNeverBeenShocked5, 1) << "no black fish saw the main fish in level 5";
     }
+    if (levels >= 6) {
+        // Later levels may clear the flag again; the achievement it earned stays.
+        const auto& trophies = save.record->awardedTrophies;
+        EXPECT_TRUE(trophies && holds(*trophies, 18)) << "the maze passed without a shock";
+    }
     if (missing.empty()) {
         // The whole game: both movies, the ending and the credits, then back at the title.
         EXPECT_TRUE(logs.contains("autoplay: the game is finished"));

@@ -286,6 +286,15 @@ TEST_F(GameDataManagerTest, AchievementsAwardedOnSave) {
              s.level6NeverBeShocked = true;
          },
          {18}},
+        {"level 6 passed after a shock",
+         5,
+         0,
+         [](GameSaveData& s) {
+             s.levelSaveDatas.resize(6);
+             s.levelSaveDatas[5] = level(1);
+             s.level6NeverBeShocked = false;
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
