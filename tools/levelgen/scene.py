@@ -65,7 +65,7 @@ def water(frame, bed_sprite, lights, motes, tint=(0.55, 0.95, 0.9), mote_colour=
                          "components": [{"type": "ParticleSystem", "sprite": "sprites/level/mote.svg",
                                          "startLifetime": 7, "startSpeed": 0.12, "startSize": 0.07,
                                          "startColor": list(mote_colour) + [0.55],
-                                         "colorOverLifetimeStart": [1, 1, 1, 0],
+                                         "colorOverLifetimeStart": [1, 1, 1, 1],
                                          "colorOverLifetimeEnd": [1, 1, 1, 0], "sizeOverLifetimeEnd": 1.6,
                                          "emissionRate": 2.5, "maxParticles": 120, "shape": "Circle",
                                          "shapeRadius": 5, "prewarm": True, "sortingOrder": 1}]})
