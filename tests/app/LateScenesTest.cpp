@@ -31,6 +31,9 @@ struct LateRun {
     int32_t talks;
 };
 
+// Names the run in test listings instead of a dump of its bytes.
+void PrintTo(const LateRun& run, std::ostream* os) { *os << run.scene; }
+
 class LateScenes : public ::testing::TestWithParam<LateRun> {};
 
 TEST_P(LateScenes, TheAutopilotTakesEverythingAndTheExitLeavesTheSavingToTheMovie) {
