@@ -218,6 +218,7 @@ int run(const Options& o, const std::string& executable) {
     if (o.autoplay) Autopilot::install();
     Const::OnBeforeSceneLoadRuntimeMethod();
     if (!engine::SceneManager::LoadScene(start, engine::LoadSceneMode::Additive)) {
+        Autopilot::uninstall();
         SceneFallback::uninstall();
         engine::Engine::reset();
         stopPlatform();
@@ -233,6 +234,7 @@ int run(const Options& o, const std::string& executable) {
         ++frame;
     }
     int code = engine::Engine::exitCode();
+    Autopilot::uninstall();
     SceneFallback::uninstall();
     rememberWindow(o);
     engine::SceneManager::onMissingScene = nullptr;

@@ -43,6 +43,7 @@ constexpr int kController = 1;
 constexpr float kGridRefreshSeconds = 3.0f;
 
 bool gInstalled = false;
+int gSceneWatch = -1;
 
 bool isSolid(const engine::Collider2D& c) {
     if (c.isTrigger || !c.isActiveAndEnabled()) return false;
@@ -86,8 +87,18 @@ void Autopilot::install() {
     engine::Engine::addHook(
         engine::FramePhase::BeginFrame, "autopilot", [] { get().tick(); },
         engine::hook_priority::kScriptedInput);
-    engine::SceneManager::addSceneLoaded([](engine::Scene& s) { get().sceneLoaded(s.name()); });
+    gSceneWatch = engine::SceneManager::addSceneLoaded([](engine::Scene& s) { get().sceneLoaded(s.name()); });
     engine::log::info("autoplay: on");
+}
+
+void Autopilot::uninstall() {
+    if (!gInstalled) return;
+    gInstalled = false;
+    engine::Engine::removeHook("autopilot");
+    engine::SceneManager::removeSceneLoaded(gSceneWatch);
+    gSceneWatch = -1;
+    get() = Autopilot();
+    autopilot_ending::reset();
 }
 
 bool Autopilot::installed() { return gInstalled; }

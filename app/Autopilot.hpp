@@ -21,6 +21,8 @@ class Autopilot {
 public:
     /// Starts the autopilot for this run.
     static void install();
+    /// Stops it at the end of the run, so a later run in the same process (the tests) plays alone.
+    static void uninstall();
     static bool installed();
     static Autopilot& get();
 

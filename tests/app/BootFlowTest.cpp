@@ -48,6 +48,7 @@ protected:
         engine::SceneManager::onMissingScene = [this](const std::string& n) { asked_.push_back(n); };
     }
     void TearDown() override {
+        engine::installDataLayer();  // the shipped scenes again, after a test that refused one
         engine::SceneManager::onMissingScene = nullptr;
         engine::device::setSystemLanguage(engine::SystemLanguage::Unknown);
         engine::Engine::reset();
