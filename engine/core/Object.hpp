@@ -131,6 +131,9 @@ private:
     std::vector<Transform*> children_;
     uint64_t version_ = 1;
     mutable int siblingHint_ = 0;  // where siblingIndex found this last time
+    // localToWorld as of version() == worldVersion_: read far more often than anything moves.
+    mutable Affine2D world_{};
+    mutable uint64_t worldVersion_ = 0;
 };
 
 class Component : public Entity {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "support/EngineTest.hpp"
@@ -222,6 +224,53 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldValuesWhenAsked) {
     EXPECT_NEAR(child->transform().lossyScale().x, 1, 1e-4);
     child->transform().setParent(nullptr, false);
     EXPECT_NEAR(child->transform().position().x, child->transform().localPosition().x, 1e-6);
+}
+
+// World values are read far more often than anything moves; each change anywhere up the
+// chain must still reach them, read after read.
+TEST_F(LifecycleTest, WorldPositionsFollowEveryChangeUpTheChain) {
+    Object* top = Object::create("top", &scene());
+    Object* mid = Object::create("mid", &scene(), &top->transform());
+    Object* leaf = Object::create("leaf", &scene(), &mid->transform());
+    Object* other = Object::create("other", &scene());
+    other->transform().setPosition(Vec3{-5, 0, 0});
+    mid->transform().setLocalPosition({1, 0, 0});
+    leaf->transform().setLocalPosition({1, 0, 0});
+    auto near = [](Vec2 a, Vec2 b) { return Vec2::distance(a, b) < 1e-4f; };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec2 expected;
+    };
+    const Step steps[] = {
+        {"as placed", [] {}, {2, 0}},
+        {"the top moves",
+         [&] {
+             top->transform().setPosition(Vec3{0, 3, 0});
+         },
+         {2, 3}},
+        {"the middle turns", [&] { mid->transform().setLocalRotation(90); }, {1, 4}},
+        {"the top grows",
+         [&] {
+             top->transform().setLocalScale({2, 2, 1});
+         },
+         {2, 8}},
+        {"the leaf moves to another parent, staying put",
+         [&] { leaf->transform().setParent(&other->transform()); },
+         {2, 8}},
+        {"its new parent moves",
+         [&] {
+             other->transform().translate({1, 0, 0});
+         },
+         {3, 8}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int read = 0; read < 2; ++read)
+            EXPECT_TRUE(near(leaf->transform().position().xy(), step.expected))
+                << leaf->transform().position().x << "," << leaf->transform().position().y;
+    }
 }
 
 TEST_F(LifecycleTest, SiblingIndexMovesWithinParent) {
