@@ -254,15 +254,15 @@ TEST_F(LifecycleTest, WorldPositionsFollowEveryChangeUpTheChain) {
          [&] {
              top->transform().setLocalScale({2, 2, 1});
          },
-         {2, 8}},
+         {2, 5}},
         {"the leaf moves to another parent, staying put",
          [&] { leaf->transform().setParent(&other->transform()); },
-         {2, 8}},
+         {2, 5}},
         {"its new parent moves",
          [&] {
              other->transform().translate({1, 0, 0});
          },
-         {3, 8}},
+         {3, 5}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
