@@ -16,6 +16,7 @@
 #include "app/App.hpp"
 #include "core/GameSaveData.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/data/Assets.hpp"
 
@@ -78,6 +79,7 @@ Played autoplay(const std::string& scene) {
 
 void BM_Autoplay(benchmark::State& state, const std::string& scene) {
     engine::assets().setRoot(RB_SOURCE_ASSETS);
+    engine::log::setEcho(false);  // the run's log goes to its file; the figures to the console
     Played played;
     for (auto _ : state) played = autoplay(scene);
     double gameSeconds = played.frames * double(kFrameSeconds);
