@@ -2,7 +2,8 @@
 // settings, the boot scene) to the end of its first frame, against the 250 ms a player should
 // wait at most ("vs_goal" over 1 is too slow); the first run has an empty disk cache, the later
 // ones a warm one. SceneLoadStalls: the autopilot plays from the boot into level 1 headless and
-// the longest frame is kept, with a cold and a warm cache, against the 50 ms a frame may take.
+// the longest frame is kept, with a cold and a warm cache, against the 50 ms a frame may take;
+// headless, and in a window at the real pace (software-drawn: the title's frames count too).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -71,11 +72,12 @@ void BM_BootToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BootToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// The longest frame of a headless run with the autopilot from the boot to level 1's first part.
-double worstFrame(const fs::path& data, int& scenes) {
+// The longest frame of a run with the autopilot from the boot to level 1's first part.
+double worstFrame(const fs::path& data, int& scenes, bool headless) {
     freshSession();
     app::Options o;
-    o.headless = true;
+    o.headless = headless;
+    o.noAudio = true;
     o.autoplay = true;
     o.seed = 1;
     o.frames = 6000;
@@ -110,9 +112,9 @@ void BM_SceneLoadStalls(benchmark::State& state) {
     int scenes = 0;
     for (auto _ : state) {
         fs::remove_all(data, ec);
-        cold = worstFrame(data, scenes);
+        cold = worstFrame(data, scenes, state.range(0) == 0);
         scenes = 0;
-        warm = worstFrame(data, scenes);
+        warm = worstFrame(data, scenes, state.range(0) == 0);
     }
     fs::remove_all(data, ec);
     state.counters["cold_worst_ms"] = cold;
@@ -120,6 +122,8 @@ void BM_SceneLoadStalls(benchmark::State& state) {
     state.counters["scenes"] = scenes;
     state.counters["vs_goal"] = cold / 50.0;
 }
-BENCHMARK(BM_SceneLoadStalls)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Headless (as fast as it goes) and in a window at the real pace, where the logo and the title
+// last as long as a player sees them.
+BENCHMARK(BM_SceneLoadStalls)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
 
 }  // namespace
