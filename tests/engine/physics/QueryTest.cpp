@@ -1,6 +1,7 @@
 // Casts, overlap queries and the per-collider geometry queries.
 
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.hpp"
 
@@ -269,6 +270,56 @@ TEST_F(QueryTest, CircleGridAgreesWithCircleQueriesAtEveryPointAsCollidersChange
     expectAgreement("the stone went and the weed became a trigger");
     Object::DestroyImmediate(fish);
     expectAgreement("the fish went");
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// The world box is kept between reads; every change of a field or of a transform up the chain
+// must still show in the next read.
+TEST_F(QueryTest, BoundsFollowEveryFieldAndTransformChange) {
+    Object* parent = make("Parent", {0, 0});
+    Object* child = make("Child", {1, 0}, &parent->transform());
+    auto& box = child->AddComponent<BoxCollider2D>();
+    box.size = {2, 1};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Rect expected;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, {0, -0.5f, 2, 1}},
+        {"the size changes",
+         [&] {
+             box.size = {4, 2};
+         },
+         {-1, -1, 4, 2}},
+        {"the offset changes",
+         [&] {
+             box.offset = {0, 1};
+         },
+         {-1, 0, 4, 2}},
+        {"the parent moves",
+         [&] {
+             parent->transform().setPosition(Vec2{10, 0});
+         },
+         {9, 0, 4, 2}},
+        {"the parent turns", [&] { parent->transform().setLocalRotation(90); }, {8, -1, 2, 4}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int read = 0; read < 2; ++read) {
+            Rect b = box.bounds();
+            EXPECT_NEAR(b.x, step.expected.x, 1e-4f);
+            EXPECT_NEAR(b.y, step.expected.y, 1e-4f);
+            EXPECT_NEAR(b.width, step.expected.width, 1e-4f);
+            EXPECT_NEAR(b.height, step.expected.height, 1e-4f);
+        }
+    }
 }
 
 }  // namespace
