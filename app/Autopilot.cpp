@@ -148,11 +148,11 @@ void Autopilot::buildGrid() {
     }
     if (!area) return;
     gridBuiltAt_ = engine::Time::time;
-    grid_.build(*area, kCell, [](Vec2 p) {
-        for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(p, kFishRadius))
-            if (c && isSolid(*c)) return true;
-        return autopilot_danger::blocks(p);
-    });
+    // The banks and walls are asked for in one walk over the colliders (kept while they stay put).
+    auto solid = engine::Physics2D::overlapCircleGrid(
+        {area->x, area->y}, kCell, NavGrid::columnsFor(*area, kCell), NavGrid::rowsFor(*area, kCell),
+        kFishRadius, [](const engine::Collider2D& c) { return isSolid(c); });
+    grid_.build(*area, kCell, solid, [](Vec2 p) { return autopilot_danger::blocks(p); });
     replanAt_ = 0;
 }
 
@@ -353,7 +353,7 @@ void Autopilot::playLevel() {
         if (grid_.empty()) buildGrid();
         for (StarAndPuzzle* s : engine::findObjectsOfType<StarAndPuzzle>()) {
             Vec2 p = positionOf(s->gameObject());
-            if (s->isEat || !grid_.findPath(here, p)) continue;
+            if (s->isEat || !grid_.reachable(here, p)) continue;
             steerTo(p, 0.3f, "collect " + s->gameObject().name() + " before leaving");
             return;
         }

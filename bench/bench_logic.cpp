@@ -1,6 +1,7 @@
 // Game logic against the object count: frames of "level1_part1" headless (nothing drawn) with
 // 100 and with 1,000 extra flowers from the level's own prefab. "ratio" is the 1,000-flower
-// frame over the 100-flower one, both measured in the same run (linear would be 10).
+// frame over the 100-flower one, both measured in the same run (linear would be 10; the goal
+// is 12 at most).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -76,15 +77,17 @@ double medianFrame(int flowers, int frames) {
 
 void BM_FlowerLogicScaling(benchmark::State& state) {
     prepare();
-    double small = 0, large = 0;
+    // The machine is shared: each size keeps its best median of the repetitions, taken in turns
+    // so a busy moment does not fall on one size alone.
+    double small = 1e9, large = 1e9;
     for (auto _ : state) {
-        small = medianFrame(100, 60);
-        large = medianFrame(1000, 60);
+        small = std::min(small, medianFrame(100, 60));
+        large = std::min(large, medianFrame(1000, 60));
     }
     state.counters["ms_100"] = small;
     state.counters["ms_1000"] = large;
     state.counters["ratio"] = small > 0 ? large / small : 0;
 }
-BENCHMARK(BM_FlowerLogicScaling)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FlowerLogicScaling)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/Const.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/data/Assets.hpp"
@@ -209,6 +210,8 @@ void BM_LevelFrame(benchmark::State& state, const std::string& scene) {
     Renderer::get().init(RendererConfig{});
     Const::resetForTests();
     Const::OnBeforeSceneLoadRuntimeMethod();
+    // The same frame every run: ripples and drifting things come from the random numbers.
+    Random::seed(1);
     if (!SceneManager::LoadScene(scene, LoadSceneMode::Additive)) {
         state.SkipWithError("scene does not load");
         return;

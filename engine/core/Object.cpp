@@ -76,8 +76,13 @@ uint64_t Transform::version() const {
 }
 
 Affine2D Transform::localToWorld() const {
+    // Every change here or above bumps version() past what it was when this was worked out.
+    uint64_t v = version();
+    if (v == worldVersion_) return world_;
     Affine2D local = Affine2D::trs(localPosition_.xy(), localRotation_, localScale_.xy());
-    return parent_ ? parent_->localToWorld() * local : local;
+    world_ = parent_ ? parent_->localToWorld() * local : local;
+    worldVersion_ = v;
+    return world_;
 }
 
 Vec3 Transform::position() const {

@@ -27,6 +27,32 @@ struct Collision2D;
 class RoutineHandle;
 class Routine;
 
+namespace detail {
+inline constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+// Whether T leaves a per-frame hook to Component's empty one (an override anywhere below it,
+// or one that cannot be seen from here, counts as work).
+template <class T>
+concept InheritsFixedUpdate = requires {
+    requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};
+template <class T>
+concept InheritsUpdate = requires {
+    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
+template <class T>
+concept InheritsLateUpdate = requires {
+    requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
+/// The per-frame hooks T leaves empty: the frame walks skip them.
+template <class T>
+constexpr uint8_t emptyHooks() {
+    return (InheritsFixedUpdate<T> ? kNoFixedUpdate : 0) | (InheritsUpdate<T> ? kNoUpdate : 0) |
+           (InheritsLateUpdate<T> ? kNoLateUpdate : 0);
+}
+/// Marks a new component, before it is added, with emptyHooks of its type.
+void markEmptyHooks(Component& c, uint8_t hooks);
+}  // namespace detail
+
 class Transform {
 public:
     explicit Transform(Object& owner) : object_(owner) {}
@@ -105,6 +131,9 @@ private:
     std::vector<Transform*> children_;
     uint64_t version_ = 1;
     mutable int siblingHint_ = 0;  // where siblingIndex found this last time
+    // localToWorld as of version() == worldVersion_: read far more often than anything moves.
+    mutable Affine2D world_{};
+    mutable uint64_t worldVersion_ = 0;
 };
 
 class Component : public Entity {
@@ -175,7 +204,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
+    uint8_t emptyHooks_ = 0;  // detail::kNo… bits: per-frame hooks the type leaves to the base
     uint64_t serial_ = 0;
+    friend void detail::markEmptyHooks(Component& c, uint8_t hooks);
 };
 
 class Object : public Entity {
@@ -267,6 +298,15 @@ namespace detail {
 void forEachComponent(bool includeInactive, const std::function<void(Component&)>& fn);
 void registerComponent(Component& c);
 
+/// What a type look-up remembers between calls: per concrete component type seen so far,
+/// whether it is the type asked for (-1 not judged yet).
+struct TypeQuery {
+    bool (*is)(Component*);
+    std::vector<signed char> matches;
+};
+/// Like forEachComponent, over the components `query` accepts, in the same order.
+void forEachComponentOf(bool includeInactive, TypeQuery& query, const std::function<void(Component&)>& fn);
+
 /// The component as a T, or null. Look-ups run many times a frame and dynamic_cast compares
 /// type names along the class tree every time, so the answer is learnt once per concrete type.
 template <class T>
@@ -292,6 +332,7 @@ T* componentAs(Component* c) {
 template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    detail::markEmptyHooks(*c, detail::emptyHooks<T>());
     T& ref = *c;
     addComponent(std::move(c));
     return ref;
@@ -359,8 +400,9 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> findObjectsOfType(bool includeInactive) {
+    static detail::TypeQuery query{[](Component* c) { return detail::componentAs<T>(c) != nullptr; }, {}};
     std::vector<T*> out;
-    detail::forEachComponent(includeInactive, [&](Component& c) {
+    detail::forEachComponentOf(includeInactive, query, [&](Component& c) {
         if (auto* t = detail::componentAs<T>(&c)) out.push_back(t);
     });
     return out;

@@ -348,7 +348,11 @@ TypeInfo& TypeRegistry::add(const std::string& name, void (*reflect)(TypeBuilder
     info->type = std::type_index(typeid(T));
     info->isComponent = true;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info->create = [] { return std::unique_ptr<Component>(new T()); };
+        info->create = [] {
+            auto c = std::unique_ptr<Component>(new T());
+            detail::markEmptyHooks(*c, detail::emptyHooks<T>());
+            return c;
+        };
     info->cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
     TypeInfo& ref = insert(std::move(info));
     if (reflect) {

@@ -318,6 +318,16 @@ void Collider2D::refit() {
 }
 
 Rect Collider2D::bounds() const {
+    uint64_t version = transform().version();
+    localShape(scratch_);
+    if (version == boundsVersion_ && scratch_ == boundsShape_) return boundsCache_;
+    boundsShape_ = scratch_;
+    boundsVersion_ = version;
+    boundsCache_ = computeBounds();
+    return boundsCache_;
+}
+
+Rect Collider2D::computeBounds() const {
     auto shapes = makeShapes(transform().localToWorld(), true);
     if (shapes.empty()) return {transform().position().x, transform().position().y, 0, 0};
     b2AABB box;

@@ -75,6 +75,7 @@ private:
     /// Box2D shapes of this collider mapped through `toSpace` (local -> target space); `exact`
     /// drops Box2D's polygon skin, for queries on the shape itself.
     std::vector<std::unique_ptr<b2Shape>> makeShapes(const Affine2D& toSpace, bool exact) const;
+    Rect computeBounds() const;
     void attach();
     /// Leaves the world. `forget` drops its touching pairs (reporting exits if asked); without it
     /// the pairs stay, so a collider moving to another body reports only what really changed.
@@ -96,6 +97,10 @@ private:
     bool builtTrigger_ = false;
     float builtFriction_ = 0, builtBounciness_ = 0;
     mutable LocalShape scratch_;
+    // bounds() as of this transform version and shape: sight and planning ask every frame.
+    mutable LocalShape boundsShape_;
+    mutable uint64_t boundsVersion_ = 0;
+    mutable Rect boundsCache_{};
 };
 
 class CircleCollider2D : public Collider2D {

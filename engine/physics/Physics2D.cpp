@@ -1,6 +1,8 @@
 #include "engine/physics/Physics2D.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "engine/physics/Effectors.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -192,6 +194,121 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point, uint32_t layerMask) {
     return collidersAtPoint(point, layerMask, queriesHitTriggers);
+}
+
+namespace {
+
+// What a shape's overlap answers depend on, as numbers: fixtures are pooled, so a new one can
+// sit where a removed one was.
+void appendGeometry(const b2Shape& shape, std::vector<float>& out) {
+    out.push_back(float(shape.GetType()));
+    out.push_back(shape.m_radius);
+    auto add = [&](const b2Vec2& v) {
+        out.push_back(v.x);
+        out.push_back(v.y);
+    };
+    switch (shape.GetType()) {
+        case b2Shape::e_circle:
+            add(static_cast<const b2CircleShape&>(shape).m_p);
+            break;
+        case b2Shape::e_edge: {
+            const auto& e = static_cast<const b2EdgeShape&>(shape);
+            add(e.m_vertex1);
+            add(e.m_vertex2);
+            break;
+        }
+        case b2Shape::e_polygon: {
+            const auto& poly = static_cast<const b2PolygonShape&>(shape);
+            for (int32 i = 0; i < poly.m_count; ++i) add(poly.m_vertices[i]);
+            break;
+        }
+        case b2Shape::e_chain: {
+            const auto& chain = static_cast<const b2ChainShape&>(shape);
+            for (int32 i = 0; i < chain.m_count; ++i) add(chain.m_vertices[i]);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+struct LastGrid {
+    std::vector<float> key;
+    std::vector<const void*> fixtures;
+    std::vector<uint8_t> cells;
+    uint32_t generation = 0;
+};
+
+}  // namespace
+
+std::vector<uint8_t> Physics2D::overlapCircleGrid(Vec2 origin, float cell, int columns, int rows,
+                                                  float radius,
+                                                  const std::function<bool(const Collider2D&)>& accept,
+                                                  uint32_t layerMask) {
+    columns = std::max(columns, 0);
+    rows = std::max(rows, 0);
+    radius = std::max(radius, 0.0f);
+    bool triggers = queriesHitTriggers;
+    // The fixtures taken and where they are: the whole of what the answers depend on.
+    std::vector<b2Fixture*> taken;
+    std::vector<float> key{origin.x,
+                           origin.y,
+                           cell,
+                           float(columns),
+                           float(rows),
+                           radius,
+                           float(layerMask >> 16),
+                           float(layerMask & 0xffffu),
+                           triggers ? 1.0f : 0.0f};
+    for (b2Body* body = world().GetBodyList(); body; body = body->GetNext()) {
+        if (!body->IsEnabled()) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            Collider2D* c = nullptr;
+            if (!accepts(f, layerMask, triggers, c) || !accept(*c)) continue;
+            taken.push_back(f);
+            const b2Transform& t = body->GetTransform();
+            key.insert(key.end(), {t.p.x, t.p.y, t.q.s, t.q.c});
+            appendGeometry(*f->GetShape(), key);
+        }
+    }
+    static LastGrid last;
+    std::vector<const void*> ids(taken.begin(), taken.end());
+    if (last.generation == state().generation && last.key == key && last.fixtures == ids) return last.cells;
+
+    std::vector<uint8_t> cells(size_t(columns) * size_t(rows), 0);
+    auto centreX = [&](int cx) { return origin.x + (static_cast<float>(cx) + 0.5f) * cell; };
+    auto centreY = [&](int cy) { return origin.y + (static_cast<float>(cy) + 0.5f) * cell; };
+    b2Transform identity;
+    identity.SetIdentity();
+    for (b2Fixture* f : taken) {
+        const b2Shape* shape = f->GetShape();
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+            // The broad-phase box holds the shape, so circles clear of it cannot touch it.
+            const b2AABB& box = f->GetAABB(child);
+            auto first = [&](float lo, float o) {
+                return static_cast<int>(std::floor((lo - o) / cell - 0.5f)) - 1;
+            };
+            auto last1 = [&](float hi, float o) {
+                return static_cast<int>(std::ceil((hi - o) / cell - 0.5f)) + 1;
+            };
+            int x0 = std::max(0, first(box.lowerBound.x - radius, origin.x));
+            int x1 = std::min(columns - 1, last1(box.upperBound.x + radius, origin.x));
+            int y0 = std::max(0, first(box.lowerBound.y - radius, origin.y));
+            int y1 = std::min(rows - 1, last1(box.upperBound.y + radius, origin.y));
+            for (int cy = y0; cy <= y1; ++cy)
+                for (int cx = x0; cx <= x1; ++cx) {
+                    uint8_t& out = cells[size_t(cy) * size_t(columns) + size_t(cx)];
+                    if (out) continue;
+                    b2CircleShape circle;
+                    circle.m_p = b2Vec2(centreX(cx), centreY(cy));
+                    circle.m_radius = radius;
+                    if (b2TestOverlap(&circle, 0, shape, child, identity, xf)) out = 1;
+                }
+        }
+    }
+    last = {std::move(key), std::move(ids), cells, state().generation};
+    return cells;
 }
 
 std::vector<Handle<Object>> Physics2D::overlapObjects(Vec2 centre, float radius) {

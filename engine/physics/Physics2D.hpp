@@ -4,6 +4,7 @@
 // reach components after the step, never from inside it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,15 @@ struct Physics2D {
     /// A collider containing the world point, or null.
     static Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kDefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = kDefaultRaycastLayers);
+
+    /// A grid of circle overlap tests: for each point origin + (column + ½, row + ½) × cell, row by
+    /// row, whether a collider that `accept` takes touches the circle of `radius` there. The same
+    /// answers as OverlapCircleAll at every point, for one walk over the colliders; the last
+    /// grid is kept and given again while the colliders it saw stay where they were.
+    static std::vector<uint8_t> overlapCircleGrid(Vec2 origin, float cell, int columns, int rows,
+                                                  float radius,
+                                                  const std::function<bool(const Collider2D&)>& accept,
+                                                  uint32_t layerMask = kDefaultRaycastLayers);
 
     /// Objects with a collider (triggers included, any layer) touching the circle, each once.
     static std::vector<Handle<Object>> overlapObjects(Vec2 centre, float radius);

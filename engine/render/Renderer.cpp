@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -51,6 +52,10 @@ SDL_Rect letterbox(int w, int h) {
     return SDL_Rect{(w - fw) / 2, (h - fh) / 2, fw, fh};
 }
 
+bool allOpaque(const Image& image) {
+    return std::all_of(image.pixels.begin(), image.pixels.end(), [](const Color8& c) { return c.a == 255; });
+}
+
 std::vector<uint32_t> toArgb(const Image& image) {
     std::vector<uint32_t> out(image.pixels.size());
     for (size_t i = 0; i < out.size(); ++i) out[i] = packArgb(image.pixels[i]);
@@ -76,6 +81,7 @@ void Texture::update(const Image& image) {
     if (!t || image.width != width_ || image.height != height_) return;
     std::vector<uint32_t> argb = toArgb(image);
     SDL_UpdateTexture(t, nullptr, argb.data(), width_ * 4);
+    opaque_ = allOpaque(image);
 }
 
 Renderer& Renderer::get() {
@@ -211,7 +217,9 @@ TexturePtr Renderer::createTexture(const Image& image) {
         std::vector<uint32_t> argb = toArgb(image);
         SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
     }
-    return wrap(t, image.width, image.height, false);
+    TexturePtr texture = wrap(t, image.width, image.height, false);
+    texture->opaque_ = allOpaque(image);
+    return texture;
 }
 
 TexturePtr Renderer::createTexture(SDL_Surface* surface) {
@@ -378,6 +386,8 @@ void Renderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& c, Re
 
 void Renderer::drawImage(const Texture* texture, Rect dst, Rect uv, Color tint, BlendMode blend) {
     if (!renderer_ || dst.width <= 0 || dst.height <= 0) return;
+    // Blending or adding at no alpha leaves every pixel as it was.
+    if (to8(tint.a) == 0 && (blend == BlendMode::Alpha || blend == BlendMode::Additive)) return;
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
     if (!texture) {
@@ -392,6 +402,14 @@ void Renderer::drawImage(const Texture* texture, Rect dst, Rect uv, Color tint, 
                int(std::lround(uv.height * th))};
     if (s.w <= 0 || s.h <= 0) return;
     if (clipToTarget_ && !clipCopy(s, d)) return;
+    // An opaque picture at full colour covers what is under it: copying skips the blend and,
+    // when scaled, the temporary the blend goes through. Only whole inside the target: SDL
+    // cuts a scaled copy at the edge with its own rounding, which moves the sampling a little.
+    Vec2 size = targetSize();
+    if (blend == BlendMode::Alpha && texture->opaque() && to8(tint.r) == 255 && to8(tint.g) == 255 &&
+        to8(tint.b) == 255 && to8(tint.a) == 255 && !clip_ && d.x >= 0 && d.y >= 0 && d.x + d.w <= size.x &&
+        d.y + d.h <= size.y)
+        blend = BlendMode::Opaque;
     applyBlend(t, blend);
     SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
     SDL_SetTextureAlphaMod(t, to8(tint.a));

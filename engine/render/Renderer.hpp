@@ -76,6 +76,8 @@ public:
     int height() const { return height_; }
     Vec2 size() const { return {float(width_), float(height_)}; }
     bool isRenderTarget() const { return target_; }
+    /// Every pixel fully opaque (known for textures made from or updated with an Image).
+    bool opaque() const { return opaque_; }
     /// The SDL texture, or null on the null backend or after a renderer restart.
     SDL_Texture* sdl() const;
     /// Bilinear (default) or nearest sampling when scaled.
@@ -89,6 +91,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     bool target_ = false;
+    bool opaque_ = false;
     uint32_t generation_ = 0;
 };
 using TexturePtr = std::shared_ptr<Texture>;

@@ -45,3 +45,37 @@ TEST(NavGrid, AnEnclosedGoalIsUnreachable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two open quarters that touch only at a corner: the search never cuts a corner, so they are
+// apart; reachability without a search says the same as the search, over a table of ends.
+TEST(NavGrid, ReachabilityAgreesWithTheSearchAndCornersDoNotJoin) {
+    app::NavGrid grid;
+    auto quarters = [](Vec2 p) { return (p.x < 0) != (p.y < 0); };
+    grid.build(Rect{-5, -5, 10, 10}, 0.5f, quarters);
+    struct Case {
+        Vec2 from, to;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {{-4, -4}, {-0.2f, -0.2f}, true},      {{-4, -4}, {4, 4}, false},
+        {{4, 4}, {0.3f, 4.5f}, true},          {{-4, -4}, {-3, 3.9f}, false},
+        {{4.2f, 0.2f}, {-0.2f, -4.2f}, false}, {{-4.9f, -4.9f}, {-4.9f, -4.9f}, true},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y);
+            EXPECT_EQ(grid.reachable(c.from, c.to), c.reachable);
+            EXPECT_EQ(grid.findPath(c.from, c.to).has_value(), c.reachable);
+        }
+    // A larger grid with the quarters joined: the same searcher finds its way across.
+    grid.build(Rect{-8, -8, 16, 16}, 0.5f, [](Vec2 p) { return (p.x < 0) != (p.y < 0) && p.length() > 2; });
+    EXPECT_TRUE(grid.reachable({-4, -4}, {4, 4}));
+    auto path = grid.findPath({-4, -4}, {4, 4});
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->back(), (Vec2{4, 4}));
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "support/EngineTest.hpp"
@@ -92,6 +94,62 @@ TEST_F(LifecycleTest, ExecutionOrderRunsLowerPriorityFirst) {
     EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "late.Update"}));
 }
 
+// Component types that override only some per-frame hooks, privately, through an intermediate
+// class, or by calling up to one that has none of its own.
+class OnlyLate : public Component {
+    void LateUpdate() override { gCalls.push_back("onlyLate.LateUpdate"); }
+};
+class Quiet : public Component {};
+class Chatty : public Quiet {
+public:
+    void Update() override {
+        Quiet::Update();
+        gCalls.push_back("chatty.Update");
+    }
+};
+class ChattyChild : public Chatty {
+    int executionOrder() const override { return -5; }
+};
+
+TEST_F(LifecycleTest, EveryOverriddenHookRunsInOrderWhateverTheTypeLeavesOut) {
+    Object::create("a", &scene())->AddComponent<Recorder>("a");
+    Object::create("b", &scene())->AddComponent<OnlyLate>();
+    Object::create("c", &scene())->AddComponent<Quiet>();
+    Object::create("d", &scene())->AddComponent<Chatty>();
+    Object::create("e", &scene())->AddComponent<ChattyChild>();
+    Object::create("f", &scene())->AddComponent<Early>();
+    gCalls.clear();
+    frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"early.Start", "a.Start", "early.Update", "chatty.Update",
+                                                "a.Update", "chatty.Update", "early.LateUpdate",
+                                                "a.LateUpdate", "onlyLate.LateUpdate"}));
+}
+
+// Lookups answer in update order (execution order, then creation) whichever types match.
+TEST_F(LifecycleTest, TypeLookupsKeepUpdateOrderAcrossDerivedTypesAndSkipWhatIsGone) {
+    Object* hidden = Object::create("hidden", &scene());
+    std::vector<Component*> made;
+    made.push_back(&Object::create("1", &scene())->AddComponent<Chatty>());
+    made.push_back(&hidden->AddComponent<ChattyChild>());
+    made.push_back(&Object::create("3", &scene())->AddComponent<Quiet>());
+    Object* doomed = Object::create("4", &scene());
+    made.push_back(&doomed->AddComponent<ChattyChild>());
+    made.push_back(&Object::create("5", &scene())->AddComponent<Chatty>());
+    hidden->SetActive(false);
+    auto quiet = [](bool includeInactive) {
+        auto found = findObjectsOfType<Quiet>(includeInactive);
+        return std::vector<Component*>(found.begin(), found.end());
+    };
+    EXPECT_EQ(quiet(true), (std::vector<Component*>{made[1], made[3], made[0], made[2], made[4]}));
+    EXPECT_EQ(quiet(false), (std::vector<Component*>{made[3], made[0], made[2], made[4]}));
+    Object::Destroy(doomed);
+    frames(1);
+    EXPECT_EQ(quiet(false), (std::vector<Component*>{made[0], made[2], made[4]}));
+    auto children = findObjectsOfType<ChattyChild>(true);
+    EXPECT_EQ(children, (std::vector<ChattyChild*>{static_cast<ChattyChild*>(made[1])}));
+    EXPECT_EQ(findObjectOfType<OnlyLate>(true), nullptr);
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoNull) {
     Object* o = Object::create("a", &scene());
     auto& r = o->AddComponent<Recorder>("a");
@@ -166,6 +224,53 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldValuesWhenAsked) {
     EXPECT_NEAR(child->transform().lossyScale().x, 1, 1e-4);
     child->transform().setParent(nullptr, false);
     EXPECT_NEAR(child->transform().position().x, child->transform().localPosition().x, 1e-6);
+}
+
+// World values are read far more often than anything moves; each change anywhere up the
+// chain must still reach them, read after read.
+TEST_F(LifecycleTest, WorldPositionsFollowEveryChangeUpTheChain) {
+    Object* top = Object::create("top", &scene());
+    Object* mid = Object::create("mid", &scene(), &top->transform());
+    Object* leaf = Object::create("leaf", &scene(), &mid->transform());
+    Object* other = Object::create("other", &scene());
+    other->transform().setPosition(Vec3{-5, 0, 0});
+    mid->transform().setLocalPosition({1, 0, 0});
+    leaf->transform().setLocalPosition({1, 0, 0});
+    auto near = [](Vec2 a, Vec2 b) { return Vec2::distance(a, b) < 1e-4f; };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec2 expected;
+    };
+    const Step steps[] = {
+        {"as placed", [] {}, {2, 0}},
+        {"the top moves",
+         [&] {
+             top->transform().setPosition(Vec3{0, 3, 0});
+         },
+         {2, 3}},
+        {"the middle turns", [&] { mid->transform().setLocalRotation(90); }, {1, 4}},
+        {"the top grows",
+         [&] {
+             top->transform().setLocalScale({2, 2, 1});
+         },
+         {2, 5}},
+        {"the leaf moves to another parent, staying put",
+         [&] { leaf->transform().setParent(&other->transform()); },
+         {2, 5}},
+        {"its new parent moves",
+         [&] {
+             other->transform().translate({1, 0, 0});
+         },
+         {3, 5}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int read = 0; read < 2; ++read)
+            EXPECT_TRUE(near(leaf->transform().position().xy(), step.expected))
+                << leaf->transform().position().x << "," << leaf->transform().position().y;
+    }
 }
 
 TEST_F(LifecycleTest, SiblingIndexMovesWithinParent) {

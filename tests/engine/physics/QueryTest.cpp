@@ -1,6 +1,7 @@
 // Casts, overlap queries and the per-collider geometry queries.
 
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.hpp"
 
@@ -218,6 +219,107 @@ TEST_F(PhysicsTest, AnEdgeColliderIsSolidFromBothSides) {
     EXPECT_TRUE(Physics2D::Linecast({-2, -1}, {-2, 1}));
     EXPECT_NEAR(Physics2D::Linecast({2.5f, 3}, {2.5f, -3}).point.y, 0.5f, 1e-4f);
     EXPECT_FALSE(bank->GetComponent<Collider2D>()->OverlapPoint({-2, 0.1f}));
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// The grid of circle tests answers what a circle query at each point answers, also after the
+// colliders it saw move, go or change shape (it keeps its last answer while they stay put).
+TEST_F(QueryTest, CircleGridAgreesWithCircleQueriesAtEveryPointAsCollidersChange) {
+    Object* bank = make("Bank", {0, -3});
+    bank->AddComponent<EdgeCollider2D>().points = {{-6, 0}, {-1, 1.3f}, {2, -0.4f}, {7, 2}};
+    Object* rock = make("Rock", {-2, 2});
+    rock->AddComponent<CircleCollider2D>().radius = 0.8f;
+    rock->transform().setLocalRotation(30);
+    Object* fish = ball("Fish", {3, 2});
+    Physics2D::syncTransforms();
+    const Vec2 origin{-8, -6};
+    const float cell = 0.5f, radius = 0.35f;
+    const int columns = 36, rows = 24;
+    auto solid = [](const Collider2D& c) { return !c.isTrigger && !c.attachedRigidbody(); };
+    auto expectAgreement = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto grid = Physics2D::overlapCircleGrid(origin, cell, columns, rows, radius, solid);
+        ASSERT_EQ(grid.size(), size_t(columns * rows));
+        int hits = 0;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                Vec2 p{origin.x + (float(x) + 0.5f) * cell, origin.y + (float(y) + 0.5f) * cell};
+                bool any = false;
+                for (Collider2D* c : Physics2D::OverlapCircleAll(p, radius)) any = any || solid(*c);
+                EXPECT_EQ(grid[size_t(y * columns + x)] != 0, any) << "at " << p.x << "," << p.y;
+                hits += any;
+            }
+        EXPECT_GT(hits, 0);
+    };
+    expectAgreement("as built");
+    expectAgreement("asked again");
+    rock->transform().setPosition(Vec2{1, 0});
+    Physics2D::syncTransforms();
+    expectAgreement("the rock moved");
+    rock->GetComponent<CircleCollider2D>()->radius = 1.6f;
+    Physics2D::syncTransforms();
+    expectAgreement("the rock grew");
+    stone->SetActive(false);
+    weed->GetComponent<BoxCollider2D>()->isTrigger = true;
+    Physics2D::syncTransforms();
+    expectAgreement("the stone went and the weed became a trigger");
+    Object::DestroyImmediate(fish);
+    expectAgreement("the fish went");
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// The world box is kept between reads; every change of a field or of a transform up the chain
+// must still show in the next read.
+TEST_F(QueryTest, BoundsFollowEveryFieldAndTransformChange) {
+    Object* parent = make("Parent", {0, 0});
+    Object* child = make("Child", {1, 0}, &parent->transform());
+    auto& box = child->AddComponent<BoxCollider2D>();
+    box.size = {2, 1};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Rect expected;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, {0, -0.5f, 2, 1}},
+        {"the size changes",
+         [&] {
+             box.size = {4, 2};
+         },
+         {-1, -1, 4, 2}},
+        {"the offset changes",
+         [&] {
+             box.offset = {0, 1};
+         },
+         {-1, 0, 4, 2}},
+        {"the parent moves",
+         [&] {
+             parent->transform().setPosition(Vec2{10, 0});
+         },
+         {9, 0, 4, 2}},
+        {"the parent turns", [&] { parent->transform().setLocalRotation(90); }, {8, -1, 2, 4}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int read = 0; read < 2; ++read) {
+            Rect b = box.bounds();
+            EXPECT_NEAR(b.x, step.expected.x, 1e-4f);
+            EXPECT_NEAR(b.y, step.expected.y, 1e-4f);
+            EXPECT_NEAR(b.width, step.expected.width, 1e-4f);
+            EXPECT_NEAR(b.height, step.expected.height, 1e-4f);
+        }
+    }
 }
 
 }  // namespace

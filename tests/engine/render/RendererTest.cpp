@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -235,4 +236,61 @@ TEST(RendererWindow, OpensLetterboxesAndTogglesFullscreen) {
     r.setFramePacing(30, false);
     r.paceFrame();
     r.shutdown();
+}
+
+// Opaque pictures at full colour are copied rather than blended, and see-through draws are left
+// out: neither may change a pixel of what the blend would have given.
+TEST_F(RendererTest, OpaqueCopiesAndInvisibleDrawsLookLikeTheBlend) {
+    Renderer& r = Renderer::get();
+    Image ramp(48, 32);
+    for (int y = 0; y < ramp.height; ++y)
+        for (int x = 0; x < ramp.width; ++x)
+            ramp.at(x, y) = Color8{uint8_t(x * 5), uint8_t(y * 7), uint8_t((x * y) % 256), 255};
+    Image almost = ramp;
+    almost.at(47, 31).a = 254;  // one pixel short of opaque: this one takes the blend
+    TexturePtr opaque = r.createTexture(ramp), blended = r.createTexture(almost);
+    ASSERT_TRUE(opaque->opaque());
+    ASSERT_FALSE(blended->opaque());
+    // Magnified, shrunk and straddling the frame's edges, drawn once from each picture.
+    const Rect places[] = {
+        {20.3f, 40.6f, 300, 200}, {400, 40, 30, 20}, {-60, 500, 250, 300}, {1100, -30, 400, 90}};
+    auto draw = [&](const Texture* picture) {
+        r.beginFrame();
+        r.fillRect({0, 0, 1280, 720}, Color(0.2f, 0.5f, 0.7f, 1));
+        for (const Rect& p : places) r.drawImage(picture, p, {0, 0, 1, 1});
+        return r.readPixels();
+    };
+    Image a = draw(opaque.get()), b = draw(blended.get());
+    int differing = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            // The bottom-right corners are where the one translucent pixel shows.
+            bool corner = false;
+            for (const Rect& p : places)
+                corner = corner || (float(x) > p.xMax() - p.width / 8 - 2 && float(x) < p.xMax() + 2 &&
+                                    float(y) > p.yMax() - p.height / 8 - 2 && float(y) < p.yMax() + 2);
+            Color8 pa = a.at(x, y), pb = b.at(x, y);
+            if (!corner && (pa.r != pb.r || pa.g != pb.g || pa.b != pb.b)) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+
+    struct Invisible {
+        const char* name;
+        BlendMode blend;
+        bool changes;
+    };
+    const Invisible cases[] = {
+        {"blended at no alpha", BlendMode::Alpha, false},
+        {"added at no alpha", BlendMode::Additive, false},
+        {"multiplied: alpha plays no part", BlendMode::Multiply, true},
+    };
+    for (const Invisible& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.beginFrame();
+        r.fillRect({0, 0, 100, 100}, Color(0.8f, 0.6f, 0.4f, 1));
+        r.drawImage(opaque.get(), {0, 0, 100, 100}, {0, 0, 1, 1}, Color(0.5f, 0.5f, 0.5f, 0), c.blend);
+        Color8 p = r.readPixels().at(50, 50);
+        EXPECT_EQ(p.r != 204 || p.g != 153 || p.b != 102, c.changes)
+            << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
 }
