@@ -16,7 +16,7 @@
 #include "level/GamePlay.hpp"
 #include "level/LevelPart.hpp"
 #include "level/LevelPart1.hpp"
-#include "level/LevelPart101.hpp"
+#include "level/TutorialGuidePart.hpp"
 
 using engine::TypeBuilder;
 
@@ -98,10 +98,11 @@ void reflectLevelPart1(TypeBuilder<LevelPart1>& t) {
     t.field("guideArrows", &LevelPart1::guideArrows).field("smallFishArray", &LevelPart1::smallFishArray);
 }
 
-void reflectLevelPart101(TypeBuilder<LevelPart101>& t) {
+void reflectTutorialGuidePart(TypeBuilder<TutorialGuidePart>& t) {
     t.base<LevelPart>();
-    t.field("destArray", &LevelPart101::destArray).field("smallFishArray", &LevelPart101::smallFishArray);
-    t.method("playGuide", &LevelPart101::playGuide);
+    t.field("destArray", &TutorialGuidePart::destArray)
+        .field("smallFishArray", &TutorialGuidePart::smallFishArray);
+    t.method("playGuide", &TutorialGuidePart::playGuide);
 }
 
 void reflectCameraController(TypeBuilder<CameraController>& t) {
@@ -138,7 +139,7 @@ void registerLevelTypes() {
     types.add<GamePlay>("GamePlay", reflectGamePlay);
     types.add<LevelPart>("LevelPart", reflectLevelPart);
     types.add<LevelPart1>("LevelPart1", reflectLevelPart1);
-    types.add<LevelPart101>("LevelPart101", reflectLevelPart101);
+    types.add<TutorialGuidePart>("TutorialGuidePart", reflectTutorialGuidePart);
     types.add<CameraController>("CameraController", reflectCameraController);
     types.add<CamDragerController>("CamDragerController");
 }

@@ -17,7 +17,7 @@
 #include "fish/FishController.hpp"
 #include "fish/SmallFishController.hpp"
 #include "level/GamePlay.hpp"
-#include "level/LevelPart101.hpp"
+#include "level/TutorialGuidePart.hpp"
 #include "world/CornerShadowController.hpp"
 #include "world/OpenTouchController.hpp"
 
@@ -192,7 +192,7 @@ bool FlowerController::flowerBlossom() {
         engine::instantiate(*flowerOpenParticle, nullptr, transform().position() + Vec3{0, 0, -1}, 0.0f);
 
     if (GamePlay* g = gamePlay.get(); g && g->levelNum == 101 && !g->levelParts.empty())
-        if (auto* tutorial = dynamic_cast<LevelPart101*>(g->levelParts.front().get()))
+        if (auto* tutorial = dynamic_cast<TutorialGuidePart*>(g->levelParts.front().get()))
             tutorial->playGuide(kFlowerGuide);
 
     engine::tween::sequence().appendInterval(kBlossomLockSeconds).appendCallback([] {

@@ -23,7 +23,7 @@
 #include "fish/ChaseStoryController.hpp"
 #include "level/CameraAction.hpp"
 #include "level/LevelPart.hpp"
-#include "level/LevelPart101.hpp"
+#include "level/TutorialGuidePart.hpp"
 #include "menus/MenuOptionsPages.hpp"
 #include "puzzles/PairPuzzleController.hpp"
 #include "puzzles/TalkPuzzleController.hpp"
@@ -131,8 +131,8 @@ KeyMap gatherFromCode() {
     for (const auto& [level, title] : Const::GameStoryText)
         keys.emplace(title, "Const::GameStoryText[" + std::to_string(level) + "]");
     for (const std::string& text : LevelPart::texts()) keys.emplace(text, "LevelPart::texts()");
-    for (const std::string& text : LevelPart101::guideTexts())
-        keys.emplace(text, "LevelPart101::guideTexts()");
+    for (const std::string& text : TutorialGuidePart::guideTexts())
+        keys.emplace(text, "TutorialGuidePart::guideTexts()");
     for (const std::string& text : TreePuzzleController::texts())
         keys.emplace(text, "TreePuzzleController::texts()");
     for (const std::string& text : PairPuzzleController::texts())

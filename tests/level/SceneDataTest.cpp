@@ -4,7 +4,7 @@
 
 #include "LevelScene.hpp"
 #include "engine/data/SceneLoader.hpp"
-#include "level/LevelPart101.hpp"
+#include "level/TutorialGuidePart.hpp"
 
 namespace level_test {
 namespace {
@@ -14,10 +14,10 @@ using SceneDataTest = LevelScene;
 TEST_F(SceneDataTest, ALevelSceneWithItsRunnerPartsAndCameraScriptLoads) {
     const char* text = R"({"objects":[
       {"name":"GamePlay","components":[{"type":"GamePlay","levelNum":101,"showStory":false,
-        "levelParts":["Part1:LevelPart101","Part2:LevelPart"],"levelPartObject":["Extra"]}]},
+        "levelParts":["Part1:TutorialGuidePart","Part2:LevelPart"],"levelPartObject":["Extra"]}]},
       {"name":"Extra","active":false},
       {"name":"#shouhu5","transform":{"position":[5,0,0]}},
-      {"name":"Part1","active":false,"components":[{"type":"LevelPart101","levelNumber":101,"partNumber":1,
+      {"name":"Part1","active":false,"components":[{"type":"TutorialGuidePart","levelNumber":101,"partNumber":1,
         "destArray":["#shouhu5"],"autoGuideTimeOut":4}]},
       {"name":"Part2","active":false,"components":[{"type":"LevelPart","levelNumber":101,"partNumber":2,
         "cameraAction":[{"actionType":"DisableControl","parameters":[]},
@@ -30,7 +30,7 @@ TEST_F(SceneDataTest, ALevelSceneWithItsRunnerPartsAndCameraScriptLoads) {
     engine::Scene* s = built.get();
     auto* gp = s->find("GamePlay")->GetComponent<GamePlay>();
     ASSERT_EQ(gp->levelParts.size(), 2u);
-    auto* first = dynamic_cast<LevelPart101*>(gp->levelParts[0].get());
+    auto* first = dynamic_cast<TutorialGuidePart*>(gp->levelParts[0].get());
     ASSERT_TRUE(first);
     EXPECT_FLOAT_EQ(first->autoGuideTimeOut, 4);
     EXPECT_EQ(first->destArray.size(), 1u);
@@ -40,7 +40,7 @@ TEST_F(SceneDataTest, ALevelSceneWithItsRunnerPartsAndCameraScriptLoads) {
     EXPECT_EQ(script[1].parameters, (std::vector<std::string>{"#shouhu5", "3", "0"}));
     EXPECT_TRUE(engine::types().find("LevelPart1")->findMethod("LevelPartStart"))
         << "parts inherit the callable steps";
-    EXPECT_TRUE(engine::types().find("LevelPart101")->findMethod("playGuide"));
+    EXPECT_TRUE(engine::types().find("TutorialGuidePart")->findMethod("playGuide"));
 }
 
 }  // namespace

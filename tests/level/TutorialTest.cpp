@@ -1,4 +1,4 @@
-// The tutorial parts: the arrow queue of LevelPart1, the guide texts of LevelPart101 and the
+// The tutorial parts: the arrow queue of LevelPart1, the guide texts of TutorialGuidePart and the
 // first stick lesson.
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "fish/GuideArrowController.hpp"
 #include "level/LevelPart1.hpp"
-#include "level/LevelPart101.hpp"
+#include "level/TutorialGuidePart.hpp"
 
 namespace level_test {
 namespace {
@@ -106,13 +106,13 @@ TEST_F(TutorialTest, ArrowsShowOneAtATimeInJoiningOrder) {
 
 class GuideTextTest : public TutorialTest {
 protected:
-    LevelPart101* part = nullptr;
+    TutorialGuidePart* part = nullptr;
     SmallFishController* red = nullptr;
     SmallFishController* yellow = nullptr;
     std::vector<Object*> points;
     void SetUp() override {
         TutorialTest::SetUp();
-        part = &start<LevelPart101>(101, 1);
+        part = &start<TutorialGuidePart>(101, 1);
         red = &makeSmallFish("red", {100, 0, 0}, dtNone);
         yellow = &makeSmallFish("yellow", {100, 10, 0}, dtNone);
         part->smallFishArray = {red, yellow};

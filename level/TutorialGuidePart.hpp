@@ -9,7 +9,7 @@
 
 class SmallFishController;
 
-class LevelPart101 : public LevelPart {
+class TutorialGuidePart : public LevelPart {
 public:
     /// 0 where the yellow fish waits, 1 the red flower, 2 where the red fish waits, 3 the yellow flower.
     std::vector<engine::Handle<engine::Object>> destArray;

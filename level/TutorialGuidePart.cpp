@@ -1,4 +1,4 @@
-#include "level/LevelPart101.hpp"
+#include "level/TutorialGuidePart.hpp"
 
 #include "core/Const.hpp"
 #include "engine/anim/Animator.hpp"
@@ -14,7 +14,7 @@ constexpr int32_t kWellDone = 8;
 
 }  // namespace
 
-const std::vector<std::string>& LevelPart101::guideTexts() {
+const std::vector<std::string>& TutorialGuidePart::guideTexts() {
     static const std::vector<std::string> guide = {
         "获得了黄鱼，去找黄花",
         "获得了红鱼，去找红花",
@@ -29,20 +29,20 @@ const std::vector<std::string>& LevelPart101::guideTexts() {
     return guide;
 }
 
-void LevelPart101::Awake() {
+void TutorialGuidePart::Awake() {
     LevelPart::Awake();
     guideTextArray = guideTexts();
     flagArray.assign(8, false);
 }
 
-void LevelPart101::showGuide(int32_t index, bool openCircle) {
+void TutorialGuidePart::showGuide(int32_t index, bool openCircle) {
     if (index < 0 || index >= static_cast<int32_t>(guideTextArray.size())) return;
     Const::setSubtitle(guideTextArray[index], openCircle);
 }
 
 // The texts that ask to bring a fish hold every frame; showing one again while it is up would
 // restart the subtitle's fade-in each frame and keep it invisible.
-void LevelPart101::holdGuide(int32_t index) {
+void TutorialGuidePart::holdGuide(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(guideTextArray.size())) return;
     const std::string& key = guideTextArray[index];
     if (engine::Object* o = engine::Object::Find("Canvas/Subtitle"))
@@ -51,7 +51,7 @@ void LevelPart101::holdGuide(int32_t index) {
     showGuide(index);
 }
 
-bool LevelPart101::isNear(int32_t point) const {
+bool TutorialGuidePart::isNear(int32_t point) const {
     engine::Object* fish = mainFish.get();
     engine::Object* dest = point < static_cast<int32_t>(destArray.size()) ? destArray[point].get() : nullptr;
     if (!fish || !dest) return false;
@@ -59,20 +59,20 @@ bool LevelPart101::isNear(int32_t point) const {
     return engine::Vec2::distance({a.x, a.y}, {b.x, b.y}) < Const::smallFishSensor;
 }
 
-bool LevelPart101::follows(int32_t fish) const {
+bool TutorialGuidePart::follows(int32_t fish) const {
     SmallFishController* f =
         fish < static_cast<int32_t>(smallFishArray.size()) ? smallFishArray[fish].get() : nullptr;
     return f && f->destinationType == dtMainFish;
 }
 
-void LevelPart101::showButtonHint(int32_t flower) {
+void TutorialGuidePart::showButtonHint(int32_t flower) {
     if (firstBlossom || isShowGuide) return;
     guideForFlowerNum = flower;
     isShowGuide = true;
     if (engine::Animator* panel = controlsPanel()) panel->SetTrigger("Button");
 }
 
-void LevelPart101::closeButtonHint(int32_t flower) {
+void TutorialGuidePart::closeButtonHint(int32_t flower) {
     if (guideForFlowerNum != flower || !isShowGuide) return;
     isShowGuide = false;
     if (engine::Animator* panel = controlsPanel()) panel->SetTrigger("close");
@@ -80,8 +80,8 @@ void LevelPart101::closeButtonHint(int32_t flower) {
 
 // One flower with its fish: near the flower with the right fish, the "press the button" text
 // once and the button hint; with the other fish, the text that asks for the right one.
-void LevelPart101::guideAtFlower(int32_t point, int32_t rightFish, int32_t otherFish, int32_t flag,
-                                 int32_t pressText, int32_t bringText, int32_t flower) {
+void TutorialGuidePart::guideAtFlower(int32_t point, int32_t rightFish, int32_t otherFish, int32_t flag,
+                                      int32_t pressText, int32_t bringText, int32_t flower) {
     if (!isNear(point)) {
         closeButtonHint(flower);
         return;
@@ -96,7 +96,7 @@ void LevelPart101::guideAtFlower(int32_t point, int32_t rightFish, int32_t other
     }
 }
 
-void LevelPart101::Update() {
+void TutorialGuidePart::Update() {
     LevelPart::Update();
     if (flagArray.size() < 8) flagArray.resize(8, false);
 
@@ -112,7 +112,7 @@ void LevelPart101::Update() {
     guideAtFlower(kYellowFlower, kYellowFish, kRedFish, 3, 3, 4, 1);
 }
 
-void LevelPart101::playGuide(int32_t guideIndex) {
+void TutorialGuidePart::playGuide(int32_t guideIndex) {
     if (guideIndex != kFlowerBlossomed) {
         showGuide(guideIndex);
         return;
