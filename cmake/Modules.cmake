@@ -14,6 +14,29 @@ target_compile_definitions(rb_options INTERFACE
   RB_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets"
   RB_VERSION="${PROJECT_VERSION}")
 
+# Precompiled headers: one for the game's libraries and programs, one for the tests, each built
+# once per build folder and reused by every target of its kind (their compile flags are the same;
+# -Winvalid-pch with -Werror catches a target that drifts). Off for the fuzz build, whose
+# instrumented libraries differ in their flags.
+if(RB_PCH AND NOT RB_FUZZ)
+  add_library(rb_pch_library OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp")
+  target_link_libraries(rb_pch_library PRIVATE rb_options SDL2::SDL2 nlohmann_json::nlohmann_json)
+  target_precompile_headers(rb_pch_library PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Library.hpp")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 forgets that code inlined from a precompiled standard header is a system header's
+    # and reports its known false bounds warnings on std::string there; the sanitizer build's
+    # bounds checks stand in for it.
+    target_compile_options(rb_options INTERFACE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+endif()
+
+# rb_use_pch(TARGET): TARGET's sources start from the library precompiled header.
+function(rb_use_pch target)
+  if(TARGET rb_pch_library)
+    target_precompile_headers(${target} REUSE_FROM rb_pch_library)
+  endif()
+endfunction()
+
 # rb_module(NAME "folder[;folder...]" [DEPS...]): a static library from every
 # .cpp in the folders (not recursive), public include root at the project top.
 function(rb_module name folders)
@@ -26,10 +49,22 @@ function(rb_module name folders)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC rb_options ${ARGN})
+    rb_use_pch(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE rb_options ${ARGN})
+  endif()
+endfunction()
+
+# The compile flags every test source file gets on top of the game's.
+function(rb_test_flags target)
+  target_compile_definitions(${target} PRIVATE RB_TEST_SOURCES="${PROJECT_SOURCE_DIR}/tests")
+  if(RB_SANITIZE)
+    # The sanitizers are there for the game's code, which the libraries hold; the test files
+    # themselves are built with the address sanitizer alone and unoptimised, which roughly halves
+    # their share of the sanitizer build (the undefined-behaviour checks double a file's compile time).
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined -O0)
   endif()
 endfunction()
 
@@ -46,11 +81,9 @@ function(rb_test name folders)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE rb_options ${ARGN} rb_testsupport GTest::gtest GTest::gmock)
-  if(RB_SANITIZE)
-    # The sanitizers are there for the game's code, which the libraries hold; the test files
-    # themselves are built with the address sanitizer alone and unoptimised, which roughly halves
-    # their share of the sanitizer build (the undefined-behaviour checks double a file's compile time).
-    target_compile_options(${name} PRIVATE -fno-sanitize=undefined -O0)
+  rb_test_flags(${name})
+  if(TARGET rb_pch_tests)
+    target_precompile_headers(${name} REUSE_FROM rb_pch_tests)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy\;SDL_AUDIODRIVER=dummy")

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a layout check, a warnings-as-errors build with all tests and
-# benchmarks, then an AddressSanitizer + UndefinedBehaviorSanitizer build of
-# the tests, then short fuzzing runs of the save-file decoder and the scene loader.
+# Builds and runs every test: a layout check; an optimised, warnings-as-errors build of the game
+# and the benchmarks, which then plays the whole game by itself; an AddressSanitizer +
+# UndefinedBehaviorSanitizer build of everything with all the tests, run there; then bounded
+# random-input runs and short fuzzing runs of the save-file decoder and the scene loader.
+# The tests are built once, under the sanitizers: a second, optimised build of them would double
+# the run's longest step for little (the game's optimised code is played through below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,18 +13,39 @@ tools/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
+# Ninja keeps every core busy across library boundaries; a build folder made by another
+# generator is configured afresh (CMake refuses to switch in place).
+generator=()
+if command -v ninja >/dev/null 2>&1; then
+  generator=(-G Ninja)
+  for dir in build/test build/asan; do
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+      rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
+  done
+fi
+
 echo "== layout (clang-format)"
 tools/check-format.sh
 
-echo "== build (warnings as errors)"
-# Optimised without debug information: the benchmarks want speed, and CI wants short builds.
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DRB_WERROR=ON >/dev/null
+echo "== build (optimised, warnings as errors): the game and the benchmarks"
+# Without debug information: the benchmarks want speed, and CI wants short builds.
+cmake "${generator[@]}" -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DRB_WERROR=ON -DRB_TESTS=OFF >/dev/null
 cmake --build build/test -j"$jobs"
-echo "== tests"
-ctest --test-dir build/test -j"$jobs" --output-on-failure --timeout 600
+echo "== the optimised game plays itself from the boot to the credits"
+play_data=$(mktemp -d)
+trap 'rm -rf "$play_data"' EXIT
+if ! build/test/app/riverbloom --headless --autoplay --seed 1032 --language en --data-dir "$play_data" \
+  >"$play_data/log.txt" 2>&1 || ! grep -q "autoplay: the game is finished" "$play_data/log.txt"; then
+  tail -n 40 "$play_data/log.txt"
+  echo "the autoplay did not finish the game" >&2
+  exit 1
+fi
+grep "autoplay: the game is finished" "$play_data/log.txt"
 
 echo "== sanitizer build"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRB_WERROR=ON \
+cmake "${generator[@]}" -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRB_WERROR=ON \
   -DRB_SANITIZE=ON -DRB_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
 echo "== tests under sanitizers"

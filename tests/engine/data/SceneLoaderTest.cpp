@@ -92,7 +92,7 @@ protected:
     }
     void SetUp() override {
         EngineTest::SetUp();
-        assets().setRoot(std::filesystem::path(RB_TEST_DATA));
+        assets().setRoot(std::filesystem::path(RB_TEST_SOURCES "/engine/data"));
     }
     std::unique_ptr<Scene> build(const std::string& text, std::string& error) {
         return buildScene(json::parse(text), "t", "scenes/t.json", error);

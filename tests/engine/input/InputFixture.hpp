@@ -22,7 +22,7 @@ class InputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
-        std::string dir = std::string(RB_SOURCE_ASSETS) + "/input/";
+        std::string dir = RB_SOURCE_ASSETS "/input/";
         ASSERT_TRUE(input::loadAxesFile(dir + "axes.json", error)) << error;
         ASSERT_TRUE(gamepad::loadActionsFile(dir + "actions.json", error)) << error;
     }
