@@ -206,6 +206,9 @@ int run(const Options& o, const std::string& executable) {
     loadSettings(o);
     bool headless = o.headless;
     engine::Engine::setHeadless(headless);
+    // Fixed frames repeat only if a load is built on the same frame whatever its worker's
+    // speed; a window at the real pace lets the worker finish while the frames go on.
+    engine::SceneManager::setLoadsWaitForPreparation(headless);
     if (!startPlatform(o, headless)) return 2;
     applySettings(o);
 
@@ -221,6 +224,7 @@ int run(const Options& o, const std::string& executable) {
         Autopilot::uninstall();
         SceneFallback::uninstall();
         engine::Engine::reset();
+        engine::SceneManager::setLoadsWaitForPreparation(true);
         stopPlatform();
         return fail("scene '" + start + "' could not be loaded (see the log)");
     }
@@ -240,6 +244,7 @@ int run(const Options& o, const std::string& executable) {
     engine::SceneManager::onMissingScene = nullptr;
     // Scenes go before the platform: their components release textures and voices.
     engine::Engine::reset();
+    engine::SceneManager::setLoadsWaitForPreparation(true);
     stopPlatform();
     engine::log::info("Riverbloom stopped after " + std::to_string(frame) + " frames");
     return code;

@@ -1,0 +1,133 @@
+#include "engine/data/ScenePreparer.hpp"
+
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
+
+#include "engine/data/Assets.hpp"
+#include "engine/data/Json.hpp"
+
+namespace engine {
+
+namespace {
+
+struct Preparers {
+    std::mutex lock;
+    std::map<std::string, AssetPreparer> byName;
+};
+
+Preparers& preparers() {
+    static Preparers p;
+    return p;
+}
+
+// What a worker leaves for the build: the parsed scene file and everything made for it.
+struct PreparedScene {
+    std::string text;
+    std::shared_ptr<const json> doc;
+    std::vector<std::shared_ptr<void>> assets;
+};
+
+// Found by the build while the worker's result is held; gone with it.
+struct PreparedDocuments {
+    std::mutex lock;
+    std::map<std::string, std::weak_ptr<PreparedScene>> byScene;
+};
+
+PreparedDocuments& documents() {
+    static PreparedDocuments d;
+    return d;
+}
+
+bool endsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A scene names few files; a loop of prefabs naming each other ends at the files already seen,
+// and a scene naming thousands is only prepared in part (the build loads the rest).
+constexpr size_t kMostFilesFollowed = 400;
+
+class Walker {
+public:
+    Walker(const std::atomic<bool>& cancelled, std::vector<AssetPreparer> preparers, PreparedScene& out)
+        : cancelled_(cancelled), preparers_(std::move(preparers)), out_(out) {}
+
+    void walk(const json& value) {
+        if (cancelled_) return;
+        if (value.is_string()) {
+            visit(value.get_ref<const std::string&>());
+        } else if (value.is_array() || value.is_object()) {
+            for (const json& child : value) walk(child);
+        }
+    }
+
+private:
+    void visit(const std::string& path) {
+        std::string why;
+        if (!endsWith(path, ".json") && !endsWith(path, ".svg")) return;
+        if (!Assets::checkDataPath(path, why) || !seen_.insert(path).second) return;
+        if (seen_.size() > kMostFilesFollowed || !assets().exists(path)) return;
+        bool made = false;
+        for (const AssetPreparer& prepare : preparers_) {
+            if (cancelled_) return;
+            if (std::shared_ptr<void> asset = prepare(path)) {
+                out_.assets.push_back(std::move(asset));
+                made = true;
+            }
+        }
+        // A data file of another kind (a prefab, a controller, a clip) names more files.
+        if (made || !endsWith(path, ".json")) return;
+        auto text = assets().readText(path);
+        json doc;
+        std::string error;
+        if (text && parseJson(*text, path, doc, error)) walk(doc);
+    }
+
+    const std::atomic<bool>& cancelled_;
+    std::vector<AssetPreparer> preparers_;
+    PreparedScene& out_;
+    std::set<std::string> seen_;
+};
+
+}  // namespace
+
+void addAssetPreparer(const std::string& name, AssetPreparer preparer) {
+    std::lock_guard lock(preparers().lock);
+    preparers().byName[name] = std::move(preparer);
+}
+
+std::shared_ptr<void> prepareScene(const std::string& name, const std::atomic<bool>& cancelled) {
+    auto prepared = std::make_shared<PreparedScene>();
+    auto text = assets().readText("scenes/" + name + ".json");
+    if (!text) return nullptr;
+    auto doc = std::make_shared<json>();
+    std::string error;
+    if (!parseJson(*text, "scenes/" + name + ".json", *doc, error)) return nullptr;
+    prepared->text = std::move(*text);
+    prepared->doc = doc;
+    {
+        std::lock_guard lock(documents().lock);
+        std::erase_if(documents().byScene, [](const auto& entry) { return entry.second.expired(); });
+        documents().byScene[name] = prepared;
+    }
+    std::vector<AssetPreparer> list;
+    {
+        std::lock_guard lock(preparers().lock);
+        for (const auto& [key, fn] : preparers().byName) list.push_back(fn);
+    }
+    Walker(cancelled, std::move(list), *prepared).walk(*doc);
+    return prepared;
+}
+
+std::shared_ptr<const json> preparedSceneDocument(const std::string& name, const std::string& text) {
+    std::lock_guard lock(documents().lock);
+    auto it = documents().byScene.find(name);
+    if (it == documents().byScene.end()) return nullptr;
+    std::shared_ptr<PreparedScene> prepared = it->second.lock();
+    if (!prepared || prepared->text != text) return nullptr;
+    return prepared->doc;
+}
+
+}  // namespace engine
