@@ -23,6 +23,7 @@ struct Manager {
     std::vector<std::pair<int, std::function<void(Scene&)>>> loadedCallbacks;
     int nextCallbackId = 1;
     SceneManager::Preparer preparer;
+    SceneManager::Finisher finisher;
     bool waitForPreparation = true;
 };
 
@@ -56,6 +57,7 @@ void notifyLoaded(Scene& s) {
 struct ScenePreparation {
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
+    bool finished = false;  // the main thread's part
     std::shared_ptr<void> result;
     std::thread worker;
 
@@ -146,6 +148,8 @@ void SceneManager::setLoader(Loader loader, std::function<bool(const std::string
 bool SceneManager::exists(const std::string& name) { return mgr().exists && mgr().exists(name); }
 
 void SceneManager::setPreparer(Preparer preparer) { mgr().preparer = std::move(preparer); }
+
+void SceneManager::setFinisher(Finisher finisher) { mgr().finisher = std::move(finisher); }
 
 void SceneManager::setLoadsWaitForPreparation(bool wait) { mgr().waitForPreparation = wait; }
 
@@ -265,6 +269,18 @@ void SceneManager::process() {
                         continue;
                     }
                     p->join();
+                    if (!mgr().waitForPreparation && !p->finished && p->result && mgr().finisher) {
+                        try {
+                            p->finished = mgr().finisher(p->result);
+                        } catch (const std::exception& e) {
+                            log::error("Scene '" + op->sceneName + "': preparing it failed: " + e.what());
+                            p->finished = true;
+                        }
+                        if (!p->finished) {
+                            earlierLoadWaits = true;
+                            continue;
+                        }
+                    }
                 }
                 std::string error;
                 op->built = mgr().loader(op->sceneName, error);

@@ -100,6 +100,11 @@ public:
     using Preparer =
         std::function<std::shared_ptr<void>(const std::string& name, const std::atomic<bool>& cancelled)>;
     static void setPreparer(Preparer preparer);
+    /// What only the main thread may do with a worker's result (make textures), a slice a
+    /// frame: called once a frame after the worker is done and before the build, until it
+    /// returns true. Only while loads do not wait for preparation; else the first draw does it.
+    using Finisher = std::function<bool(const std::shared_ptr<void>& prepared)>;
+    static void setFinisher(Finisher finisher);
     /// True (the default): a load is built on the frame after it was asked for, waiting for
     /// its worker if needed, so a run at fixed frames repeats exactly. False: the load stays
     /// pending (below 0.9) until its worker is done, and the frames keep their pace.

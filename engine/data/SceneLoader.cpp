@@ -543,6 +543,9 @@ void installDataLayer() {
                    assets().exists("scenes/" + name + ".json");
         });
     SceneManager::setPreparer(prepareScene);
+    // A slice of each frame while the load waits, so the frames around it keep their pace.
+    SceneManager::setFinisher(
+        [](const std::shared_ptr<void>& prepared) { return finishPreparedScene(prepared, 6); });
     assets().addLoader<Prefab>(
         [](const std::string& path, std::string& error) -> std::shared_ptr<Prefab> {
             std::string readError;

@@ -1,5 +1,6 @@
 #include "engine/data/ScenePreparer.hpp"
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -13,9 +14,14 @@ namespace engine {
 
 namespace {
 
+struct Preparer {
+    AssetPreparer prepare;
+    AssetFinisher finish;
+};
+
 struct Preparers {
     std::mutex lock;
-    std::map<std::string, AssetPreparer> byName;
+    std::map<std::string, Preparer> byName;
 };
 
 Preparers& preparers() {
@@ -25,9 +31,14 @@ Preparers& preparers() {
 
 // What a worker leaves for the build: the parsed scene file and everything made for it.
 struct PreparedScene {
+    struct Asset {
+        std::shared_ptr<void> made;
+        AssetFinisher finish;
+    };
     std::string text;
     std::shared_ptr<const json> doc;
-    std::vector<std::shared_ptr<void>> assets;
+    std::vector<Asset> assets;
+    size_t finished = 0;  // assets the main thread has finished
 };
 
 // Found by the build while the worker's result is held; gone with it.
@@ -51,7 +62,7 @@ constexpr size_t kMostFilesFollowed = 400;
 
 class Walker {
 public:
-    Walker(const std::atomic<bool>& cancelled, std::vector<AssetPreparer> preparers, PreparedScene& out)
+    Walker(const std::atomic<bool>& cancelled, std::vector<Preparer> preparers, PreparedScene& out)
         : cancelled_(cancelled), preparers_(std::move(preparers)), out_(out) {}
 
     void walk(const json& value) {
@@ -70,10 +81,10 @@ private:
         if (!Assets::checkDataPath(path, why) || !seen_.insert(path).second) return;
         if (seen_.size() > kMostFilesFollowed || !assets().exists(path)) return;
         bool made = false;
-        for (const AssetPreparer& prepare : preparers_) {
+        for (const Preparer& preparer : preparers_) {
             if (cancelled_) return;
-            if (std::shared_ptr<void> asset = prepare(path)) {
-                out_.assets.push_back(std::move(asset));
+            if (std::shared_ptr<void> asset = preparer.prepare(path)) {
+                out_.assets.push_back({std::move(asset), preparer.finish});
                 made = true;
             }
         }
@@ -86,16 +97,16 @@ private:
     }
 
     const std::atomic<bool>& cancelled_;
-    std::vector<AssetPreparer> preparers_;
+    std::vector<Preparer> preparers_;
     PreparedScene& out_;
     std::set<std::string> seen_;
 };
 
 }  // namespace
 
-void addAssetPreparer(const std::string& name, AssetPreparer preparer) {
+void addAssetPreparer(const std::string& name, AssetPreparer preparer, AssetFinisher finisher) {
     std::lock_guard lock(preparers().lock);
-    preparers().byName[name] = std::move(preparer);
+    preparers().byName[name] = {std::move(preparer), std::move(finisher)};
 }
 
 std::shared_ptr<void> prepareScene(const std::string& name, const std::atomic<bool>& cancelled) {
@@ -112,13 +123,26 @@ std::shared_ptr<void> prepareScene(const std::string& name, const std::atomic<bo
         std::erase_if(documents().byScene, [](const auto& entry) { return entry.second.expired(); });
         documents().byScene[name] = prepared;
     }
-    std::vector<AssetPreparer> list;
+    std::vector<Preparer> list;
     {
         std::lock_guard lock(preparers().lock);
-        for (const auto& [key, fn] : preparers().byName) list.push_back(fn);
+        for (const auto& [key, preparer] : preparers().byName) list.push_back(preparer);
     }
     Walker(cancelled, std::move(list), *prepared).walk(*doc);
     return prepared;
+}
+
+bool finishPreparedScene(const std::shared_ptr<void>& prepared, double budgetMilliseconds) {
+    auto& scene = *static_cast<PreparedScene*>(prepared.get());
+    auto start = std::chrono::steady_clock::now();
+    auto spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    while (scene.finished < scene.assets.size() && spent() < budgetMilliseconds) {
+        const PreparedScene::Asset& asset = scene.assets[scene.finished++];
+        if (asset.finish) asset.finish(asset.made);
+    }
+    return scene.finished == scene.assets.size();
 }
 
 std::shared_ptr<const json> preparedSceneDocument(const std::string& name, const std::string& text) {

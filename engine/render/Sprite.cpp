@@ -227,10 +227,16 @@ void registerSpriteLoader() {
         {".svg", ".png"});
     assets().setReleasable(std::type_index(typeid(Sprite)));
     // Pictures rasterise on a scene load's worker; PNGs are quick and stay with the build.
-    addAssetPreparer("sprites", [](const std::string& path) -> std::shared_ptr<void> {
-        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0) return nullptr;
-        return Sprite::load(path);
-    });
+    // Their textures are made on the main thread in the frames before the build, a few a frame.
+    addAssetPreparer(
+        "sprites",
+        [](const std::string& path) -> std::shared_ptr<void> {
+            if (path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0) return nullptr;
+            return Sprite::load(path);
+        },
+        [](const std::shared_ptr<void>& sprite) {
+            if (Renderer::get().drawsPixels()) static_cast<const Sprite*>(sprite.get())->texture();
+        });
 }
 
 }  // namespace engine

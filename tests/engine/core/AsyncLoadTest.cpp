@@ -44,6 +44,7 @@ protected:
         SceneManager::removeSceneLoaded(loadedId);
         EngineTest::TearDown();
         SceneManager::setLoadsWaitForPreparation(true);
+        SceneManager::setFinisher(nullptr);
         installDataLayer();  // the scene files and their worker again for the tests after this one
     }
     // Frames at the real pace until the condition holds (the worker runs beside them).
@@ -67,6 +68,12 @@ protected:
 
 TEST_F(AsyncLoadTest, AtTheRealPaceScenesWaitForTheirWorkerAndKeepTheirOrder) {
     SceneManager::setLoadsWaitForPreparation(false);
+    // The main thread's part of a preparation takes a slice of several frames before the build.
+    int slices = 0;
+    SceneManager::setFinisher([&](const std::shared_ptr<void>&) {
+        EXPECT_TRUE(built.empty());
+        return ++slices >= 3;
+    });
     auto slow = SceneManager::LoadSceneAsync("slow");
     auto fast = SceneManager::LoadSceneAsync("fast");
     slow->allowSceneActivation = false;
@@ -79,6 +86,7 @@ TEST_F(AsyncLoadTest, AtTheRealPaceScenesWaitForTheirWorkerAndKeepTheirOrder) {
     ASSERT_TRUE(framesUntil([&] { return fast->isDone; }));
     EXPECT_EQ(built, (std::vector<std::string>{"slow", "fast"}));
     EXPECT_EQ(warmAtBuild, (std::vector<bool>{true, true}));
+    EXPECT_GE(slices, 3);
     // Held back until allowed, however long ago its worker finished; the other one is in.
     frames(3);
     EXPECT_FLOAT_EQ(slow->progress, 0.9f);
