@@ -69,10 +69,10 @@ protected:
 TEST_F(AsyncLoadTest, AtTheRealPaceScenesWaitForTheirWorkerAndKeepTheirOrder) {
     SceneManager::setLoadsWaitForPreparation(false);
     // The main thread's part of a preparation takes a slice of several frames before the build.
-    int slices = 0;
+    std::vector<size_t> builtBeforeSlice;
     SceneManager::setFinisher([&](const std::shared_ptr<void>&) {
-        EXPECT_TRUE(built.empty());
-        return ++slices >= 3;
+        builtBeforeSlice.push_back(built.size());
+        return builtBeforeSlice.size() >= 3;
     });
     auto slow = SceneManager::LoadSceneAsync("slow");
     auto fast = SceneManager::LoadSceneAsync("fast");
@@ -86,7 +86,7 @@ TEST_F(AsyncLoadTest, AtTheRealPaceScenesWaitForTheirWorkerAndKeepTheirOrder) {
     ASSERT_TRUE(framesUntil([&] { return fast->isDone; }));
     EXPECT_EQ(built, (std::vector<std::string>{"slow", "fast"}));
     EXPECT_EQ(warmAtBuild, (std::vector<bool>{true, true}));
-    EXPECT_GE(slices, 3);
+    EXPECT_EQ(builtBeforeSlice, (std::vector<size_t>{0, 0, 0, 1}));
     // Held back until allowed, however long ago its worker finished; the other one is in.
     frames(3);
     EXPECT_FLOAT_EQ(slow->progress, 0.9f);
