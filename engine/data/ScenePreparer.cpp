@@ -102,11 +102,26 @@ private:
     std::set<std::string> seen_;
 };
 
+std::vector<Preparer> currentPreparers() {
+    std::lock_guard lock(preparers().lock);
+    std::vector<Preparer> list;
+    for (const auto& [key, preparer] : preparers().byName) list.push_back(preparer);
+    return list;
+}
+
 }  // namespace
 
 void addAssetPreparer(const std::string& name, AssetPreparer preparer, AssetFinisher finisher) {
     std::lock_guard lock(preparers().lock);
     preparers().byName[name] = {std::move(preparer), std::move(finisher)};
+}
+
+std::shared_ptr<void> prepareFiles(const std::vector<std::string>& paths,
+                                   const std::atomic<bool>& cancelled) {
+    auto prepared = std::make_shared<PreparedScene>();
+    Walker walker(cancelled, currentPreparers(), *prepared);
+    for (const std::string& path : paths) walker.walk(json(path));
+    return prepared;
 }
 
 std::shared_ptr<void> prepareScene(const std::string& name, const std::atomic<bool>& cancelled) {
@@ -123,12 +138,7 @@ std::shared_ptr<void> prepareScene(const std::string& name, const std::atomic<bo
         std::erase_if(documents().byScene, [](const auto& entry) { return entry.second.expired(); });
         documents().byScene[name] = prepared;
     }
-    std::vector<Preparer> list;
-    {
-        std::lock_guard lock(preparers().lock);
-        for (const auto& [key, preparer] : preparers().byName) list.push_back(preparer);
-    }
-    Walker(cancelled, std::move(list), *prepared).walk(*doc);
+    Walker(cancelled, currentPreparers(), *prepared).walk(*doc);
     return prepared;
 }
 

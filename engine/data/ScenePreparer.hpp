@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,10 @@ void addAssetPreparer(const std::string& name, AssetPreparer preparer, AssetFini
 
 /// The worker's part of loading scenes/<name>.json (see SceneManager::setPreparer).
 std::shared_ptr<void> prepareScene(const std::string& name, const std::atomic<bool>& cancelled);
+
+/// The same for files named outright ("scenes/Logo0.json", "resources/splash.json"): what they
+/// name is made ready and held by the result.
+std::shared_ptr<void> prepareFiles(const std::vector<std::string>& paths, const std::atomic<bool>& cancelled);
 
 /// Finishes the prepared assets on the main thread until the budget is spent; true when all are.
 bool finishPreparedScene(const std::shared_ptr<void>& prepared, double budgetMilliseconds);
