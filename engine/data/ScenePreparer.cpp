@@ -1,10 +1,13 @@
 #include "engine/data/ScenePreparer.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/data/Assets.hpp"
@@ -60,6 +63,8 @@ bool endsWith(const std::string& s, std::string_view suffix) {
 // and a scene naming thousands is only prepared in part (the build loads the rest).
 constexpr size_t kMostFilesFollowed = 400;
 
+// Finds every file a scene names (following the data files it names), then makes them on a
+// few threads: a scene's pieces of music take the longest, and each renders on its own.
 class Walker {
 public:
     Walker(const std::atomic<bool>& cancelled, std::vector<Preparer> preparers, PreparedScene& out)
@@ -74,22 +79,40 @@ public:
         }
     }
 
+    /// Makes what the walk found; the results keep the order the files were named in.
+    void make() {
+        std::vector<std::vector<PreparedScene::Asset>> made(found_.size());
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < found_.size() && !cancelled_; i = next++)
+                for (const Preparer& preparer : preparers_)
+                    if (std::shared_ptr<void> asset = preparer.prepare(found_[i]))
+                        made[i].push_back({std::move(asset), preparer.finish});
+        };
+        unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 2u) - 1, kMostHelpers);
+        std::vector<std::thread> threads;
+        try {
+            for (unsigned k = 1; k < helpers && k < found_.size(); ++k) threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer helpers: this thread does the rest.
+        }
+        work();
+        for (std::thread& t : threads) t.join();
+        for (auto& list : made)
+            for (auto& asset : list) out_.assets.push_back(std::move(asset));
+    }
+
 private:
+    static constexpr unsigned kMostHelpers = 3;
+
     void visit(const std::string& path) {
         std::string why;
         if (!endsWith(path, ".json") && !endsWith(path, ".svg")) return;
         if (!Assets::checkDataPath(path, why) || !seen_.insert(path).second) return;
         if (seen_.size() > kMostFilesFollowed || !assets().exists(path)) return;
-        bool made = false;
-        for (const Preparer& preparer : preparers_) {
-            if (cancelled_) return;
-            if (std::shared_ptr<void> asset = preparer.prepare(path)) {
-                out_.assets.push_back({std::move(asset), preparer.finish});
-                made = true;
-            }
-        }
-        // A data file of another kind (a prefab, a controller, a clip) names more files.
-        if (made || !endsWith(path, ".json")) return;
+        found_.push_back(path);
+        // A data file (a prefab, a controller, a clip) names more files.
+        if (!endsWith(path, ".json")) return;
         auto text = assets().readText(path);
         json doc;
         std::string error;
@@ -100,6 +123,7 @@ private:
     std::vector<Preparer> preparers_;
     PreparedScene& out_;
     std::set<std::string> seen_;
+    std::vector<std::string> found_;
 };
 
 std::vector<Preparer> currentPreparers() {
@@ -121,6 +145,7 @@ std::shared_ptr<void> prepareFiles(const std::vector<std::string>& paths,
     auto prepared = std::make_shared<PreparedScene>();
     Walker walker(cancelled, currentPreparers(), *prepared);
     for (const std::string& path : paths) walker.walk(json(path));
+    walker.make();
     return prepared;
 }
 
@@ -138,7 +163,9 @@ std::shared_ptr<void> prepareScene(const std::string& name, const std::atomic<bo
         std::erase_if(documents().byScene, [](const auto& entry) { return entry.second.expired(); });
         documents().byScene[name] = prepared;
     }
-    Walker(cancelled, currentPreparers(), *prepared).walk(*doc);
+    Walker walker(cancelled, currentPreparers(), *prepared);
+    walker.walk(*doc);
+    walker.make();
     return prepared;
 }
 
