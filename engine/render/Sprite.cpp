@@ -227,6 +227,11 @@ void registerSpriteLoader() {
         {".svg", ".png"});
     assets().setReleasable(std::type_index(typeid(Sprite)));
     // Pictures rasterise on a scene load's worker; PNGs are quick and stay with the build.
+    // SDL shares a pixel format between surfaces and frees it with the last of them: the ones
+    // pictures use are made here once and kept, so threads never make and free them in turn.
+    static SDL_PixelFormat* const kept[] = {SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32),
+                                            SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)};
+    (void)kept;
     // Their textures are made on the main thread in the frames before the build, a few a frame.
     addAssetPreparer(
         "sprites",
