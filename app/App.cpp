@@ -10,6 +10,7 @@
 
 #include "app/AppSettings.hpp"
 #include "app/Autopilot.hpp"
+#include "app/BootPrefetch.hpp"
 #include "app/CacheSetup.hpp"
 #include "core/Const.hpp"
 #include "core/SceneFallback.hpp"
@@ -206,6 +207,13 @@ int run(const Options& o, const std::string& executable) {
     loadSettings(o);
     bool headless = o.headless;
     engine::Engine::setHeadless(headless);
+    // Fixed frames repeat only if a load is built on the same frame whatever its worker's
+    // speed; a window at the real pace lets the worker finish while the frames go on.
+    engine::SceneManager::setLoadsWaitForPreparation(headless);
+    // A window's first frame shows the splash: its pictures are made while the window opens.
+    auto prefetch = std::make_unique<BootPrefetch>();
+    if (!headless && o.scene.empty())
+        prefetch->start({"resources/splash.json", "scenes/" + start + ".json", "scenes/Logo0.json"});
     if (!startPlatform(o, headless)) return 2;
     applySettings(o);
 
@@ -220,7 +228,9 @@ int run(const Options& o, const std::string& executable) {
     if (!engine::SceneManager::LoadScene(start, engine::LoadSceneMode::Additive)) {
         Autopilot::uninstall();
         SceneFallback::uninstall();
+        prefetch.reset();
         engine::Engine::reset();
+        engine::SceneManager::setLoadsWaitForPreparation(true);
         stopPlatform();
         return fail("scene '" + start + "' could not be loaded (see the log)");
     }
@@ -232,7 +242,9 @@ int run(const Options& o, const std::string& executable) {
         engine::Engine::frame(headless ? kHeadlessFrameSeconds : frameSeconds());
         if (!headless) paceFrame();
         ++frame;
+        if (prefetch && engine::SceneManager::sceneCount() > 1 && prefetch->releaseIfDone()) prefetch.reset();
     }
+    prefetch.reset();
     int code = engine::Engine::exitCode();
     Autopilot::uninstall();
     SceneFallback::uninstall();
@@ -240,6 +252,7 @@ int run(const Options& o, const std::string& executable) {
     engine::SceneManager::onMissingScene = nullptr;
     // Scenes go before the platform: their components release textures and voices.
     engine::Engine::reset();
+    engine::SceneManager::setLoadsWaitForPreparation(true);
     stopPlatform();
     engine::log::info("Riverbloom stopped after " + std::to_string(frame) + " frames");
     return code;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "engine/audio/Synth.hpp"
@@ -107,6 +109,19 @@ bool loadCompressed(const std::filesystem::path& file, audio::Pcm& pcm, std::str
     return ok;
 }
 
+// Rendered patches by name and text, shared without being kept alive: a scene load's worker
+// renders the music its scene will ask for, and the build finds it here. An edited patch has
+// another text and renders anew.
+struct RenderedPatches {
+    std::mutex lock;
+    std::map<std::string, std::weak_ptr<AudioClip>> clips;
+};
+
+RenderedPatches& rendered() {
+    static RenderedPatches r;
+    return r;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::fromPatch(const audio::Patch& patch, std::string name) {
@@ -160,6 +175,30 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file
         return nullptr;
     }
     return std::make_shared<AudioClip>(name, std::move(pcm));
+}
+
+std::shared_ptr<AudioClip> AudioClip::loadShared(const std::filesystem::path& file, std::string& error,
+                                                 std::string_view displayName) {
+    if (lowerExtension(file) != ".json") return loadFile(file, error, displayName);
+    const std::string name = displayName.empty() ? file.generic_string() : std::string(displayName);
+    std::string text;
+    if (!readFile(file, text)) {
+        error = name + ": cannot read the file";
+        return nullptr;
+    }
+    std::string key = name + '\n' + text;
+    {
+        std::lock_guard lock(rendered().lock);
+        if (auto it = rendered().clips.find(key); it != rendered().clips.end())
+            if (auto alive = it->second.lock()) return alive;
+        std::erase_if(rendered().clips, [](const auto& entry) { return entry.second.expired(); });
+    }
+    auto clip = fromPatchText(text, name, error);
+    if (clip) {
+        std::lock_guard lock(rendered().lock);
+        rendered().clips[key] = clip;
+    }
+    return clip;
 }
 
 }  // namespace engine

@@ -37,6 +37,10 @@ public:
     /// `name` (default: the path) names the clip and its errors.
     static std::shared_ptr<AudioClip> loadFile(const std::filesystem::path& file, std::string& error,
                                                std::string_view name = {});
+    /// As loadFile, but a patch whose text is unchanged comes back as the clip already rendered
+    /// while anyone still holds it. Safe from any thread: a scene load's worker renders ahead.
+    static std::shared_ptr<AudioClip> loadShared(const std::filesystem::path& file, std::string& error,
+                                                 std::string_view name = {});
 
 private:
     std::string name_;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/data/Reflect.hpp"
+#include "engine/data/ScenePreparer.hpp"
 
 namespace engine::audio {
 namespace {
@@ -42,10 +43,17 @@ void registerAudioTypes() {
     // no loaded scene plays any more leaves memory with the scene.
     assets().addLoader<AudioClip>(
         [](const std::string& path, std::string& error) -> std::shared_ptr<AudioClip> {
-            return AudioClip::loadFile(assets().resolve(path), error, path);
+            return AudioClip::loadShared(assets().resolve(path), error, path);
         },
         {".json", ".wav", ".ogg"});
     assets().setReleasable(std::type_index(typeid(AudioClip)));
+    // Music renders on a scene load's worker, into the clip the build then asks for.
+    addAssetPreparer("patches", [](const std::string& path) -> std::shared_ptr<void> {
+        if (path.rfind("audio/", 0) != 0 || path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0)
+            return nullptr;
+        std::string error;
+        return AudioClip::loadShared(assets().resolve(path), error, path);
+    });
 
     // Real time, not scaled: a paused game (time scale 0) still hears its menu and music.
     Engine::addHook(FramePhase::BeginFrame, "audio.clock", [] { mixer().advance(Time::unscaledDeltaTime); });

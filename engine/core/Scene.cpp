@@ -1,6 +1,8 @@
 #include "engine/core/Scene.hpp"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -20,6 +22,9 @@ struct Manager {
     std::vector<std::shared_ptr<AsyncOperation>> pending;
     std::vector<std::pair<int, std::function<void(Scene&)>>> loadedCallbacks;
     int nextCallbackId = 1;
+    SceneManager::Preparer preparer;
+    SceneManager::Finisher finisher;
+    bool waitForPreparation = true;
 };
 
 Manager& mgr() {
@@ -46,6 +51,28 @@ void notifyLoaded(Scene& s) {
 }
 
 }  // namespace
+
+// A load's worker. It only reads what it was given and writes its own fields, so the frames
+// may go on beside it; it is joined before anything it made is read, and before it is freed.
+struct ScenePreparation {
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> done{false};
+    bool finished = false;  // the main thread's part
+    std::shared_ptr<void> result;
+    std::thread worker;
+
+    ~ScenePreparation() { cancel(); }
+    void join() {
+        if (worker.joinable()) worker.join();
+    }
+    void cancel() {
+        cancelled = true;
+        join();
+    }
+};
+
+AsyncOperation::AsyncOperation() = default;
+AsyncOperation::~AsyncOperation() = default;
 
 Scene::Scene(std::string name) : name_(std::move(name)), handle_(gNextHandle++) {}
 
@@ -120,6 +147,12 @@ void SceneManager::setLoader(Loader loader, std::function<bool(const std::string
 
 bool SceneManager::exists(const std::string& name) { return mgr().exists && mgr().exists(name); }
 
+void SceneManager::setPreparer(Preparer preparer) { mgr().preparer = std::move(preparer); }
+
+void SceneManager::setFinisher(Finisher finisher) { mgr().finisher = std::move(finisher); }
+
+void SceneManager::setLoadsWaitForPreparation(bool wait) { mgr().waitForPreparation = wait; }
+
 Scene* SceneManager::install(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         auto old = std::move(mgr().scenes);
@@ -167,6 +200,23 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         if (onMissingScene) onMissingScene(name);
         return op;
     }
+    if (mgr().preparer) {
+        auto preparation = std::make_unique<ScenePreparation>();
+        ScenePreparation* p = preparation.get();
+        try {
+            p->worker = std::thread([p, fn = mgr().preparer, name] {
+                try {
+                    p->result = fn(name, p->cancelled);
+                } catch (...) {
+                    // The build on the main thread meets the same fault and reports it.
+                }
+                p->done = true;
+            });
+            op->preparation = std::move(preparation);
+        } catch (const std::system_error& e) {
+            log::warning("Scene '" + name + "' loads without a worker: " + e.what());
+        }
+    }
     mgr().pending.push_back(op);
     return op;
 }
@@ -201,6 +251,9 @@ void SceneManager::UnloadScene(Scene* scene) {
 void SceneManager::process() {
     // Walk a copy: completion callbacks may queue more work.
     auto pending = mgr().pending;
+    // A load whose worker is still busy keeps every later load waiting too: scenes are built
+    // in the order they were asked for.
+    bool earlierLoadWaits = false;
     for (auto& op : pending) {
         if (op->isDone) continue;
         if (op->unload) {
@@ -209,8 +262,30 @@ void SceneManager::process() {
             op->isDone = true;
         } else {
             if (!op->built && !op->failed) {
+                if (earlierLoadWaits) continue;
+                if (ScenePreparation* p = op->preparation.get()) {
+                    if (!mgr().waitForPreparation && !p->done) {
+                        earlierLoadWaits = true;
+                        continue;
+                    }
+                    p->join();
+                    if (!mgr().waitForPreparation && !p->finished && p->result && mgr().finisher) {
+                        try {
+                            p->finished = mgr().finisher(p->result);
+                        } catch (const std::exception& e) {
+                            log::error("Scene '" + op->sceneName + "': preparing it failed: " + e.what());
+                            p->finished = true;
+                        }
+                        if (!p->finished) {
+                            earlierLoadWaits = true;
+                            continue;
+                        }
+                    }
+                }
                 std::string error;
                 op->built = mgr().loader(op->sceneName, error);
+                // What the worker made is held by the built scene now (or was not needed).
+                op->preparation.reset();
                 if (!op->built) {
                     log::error("Scene '" + op->sceneName + "' couldn't be loaded: " + error);
                     op->failed = true;
@@ -279,6 +354,7 @@ void SceneManager::removeSceneLoaded(int id) {
 }
 
 void SceneManager::unloadAll() {
+    for (auto& op : mgr().pending) op->preparation.reset();
     mgr().pending.clear();
     while (!mgr().scenes.empty()) UnloadScene(mgr().scenes.back().get());
     if (mgr().keep) {

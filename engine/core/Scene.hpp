@@ -3,6 +3,7 @@
 // on top of each other by name; the data layer installs the loader that
 // builds a scene from its file.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,9 +58,16 @@ private:
 
 enum class LoadSceneMode { Single, Additive };
 
+struct ScenePreparation;
+
 /// Progress of an asynchronous load or unload.
 class AsyncOperation {
 public:
+    AsyncOperation();
+    ~AsyncOperation();
+    AsyncOperation(const AsyncOperation&) = delete;
+    AsyncOperation& operator=(const AsyncOperation&) = delete;
+
     /// 0..1; a load holds at 0.9 while allowSceneActivation is false.
     float progress = 0;
     bool isDone = false;
@@ -76,6 +84,7 @@ private:
     std::unique_ptr<Scene> built;
     int targetHandle = 0;
     int framesWaited = 0;
+    std::unique_ptr<ScenePreparation> preparation;
 };
 
 class SceneManager {
@@ -84,6 +93,22 @@ public:
     using Loader = std::function<std::unique_ptr<Scene>(const std::string& name, std::string& error)>;
     static void setLoader(Loader loader, std::function<bool(const std::string&)> exists);
     static bool exists(const std::string& name);
+    /// The slow, pure part of a load (reading files, decoding pictures, rendering sounds into
+    /// their caches), run on a worker thread from LoadSceneAsync on while the frames go on. It
+    /// touches nothing of the running scenes; what it returns is kept until the scene is built,
+    /// so the build finds its assets warm. `cancelled` turns true when the load is abandoned.
+    using Preparer =
+        std::function<std::shared_ptr<void>(const std::string& name, const std::atomic<bool>& cancelled)>;
+    static void setPreparer(Preparer preparer);
+    /// What only the main thread may do with a worker's result (make textures), a slice a
+    /// frame: called once a frame after the worker is done and before the build, until it
+    /// returns true. Only while loads do not wait for preparation; else the first draw does it.
+    using Finisher = std::function<bool(const std::shared_ptr<void>& prepared)>;
+    static void setFinisher(Finisher finisher);
+    /// True (the default): a load is built on the frame after it was asked for, waiting for
+    /// its worker if needed, so a run at fixed frames repeats exactly. False: the load stays
+    /// pending (below 0.9) until its worker is done, and the frames keep their pace.
+    static void setLoadsWaitForPreparation(bool wait);
 
     /// Loads and activates a scene now; null (with an error line) when it cannot be built.
     static Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);

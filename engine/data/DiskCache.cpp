@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -106,8 +107,10 @@ void DiskCache::store(std::string_view kind, std::string_view source, std::span<
     // Written whole under a temporary name and renamed: a run reading at the same time sees
     // the old entry or the new one, never half of one. No flush to the disk: an entry lost
     // in a crash is only made again.
+    // Named per writer: a scene load's worker and the main thread may store the same entry.
+    static std::atomic<unsigned> writers{0};
     std::filesystem::path tmp = file;
-    tmp += ".tmp-" + std::to_string(::getpid());
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(writers++);
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
         if (!f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()))) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
+#include "engine/data/ScenePreparer.hpp"
 
 namespace engine {
 namespace {
@@ -486,6 +487,8 @@ std::unique_ptr<Scene> loadSceneFile(const std::string& name, std::string& error
         error = readError;
         return nullptr;
     }
+    // A load's worker may have parsed this very text already.
+    if (auto prepared = preparedSceneDocument(name, *text)) return buildScene(*prepared, name, file, error);
     json doc;
     if (!parseJson(*text, file, doc, error)) return nullptr;
     return buildScene(doc, name, file, error);
@@ -539,6 +542,10 @@ void installDataLayer() {
             return name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
                    assets().exists("scenes/" + name + ".json");
         });
+    SceneManager::setPreparer(prepareScene);
+    // A slice of each frame while the load waits, so the frames around it keep their pace.
+    SceneManager::setFinisher(
+        [](const std::shared_ptr<void>& prepared) { return finishPreparedScene(prepared, 6); });
     assets().addLoader<Prefab>(
         [](const std::string& path, std::string& error) -> std::shared_ptr<Prefab> {
             std::string readError;

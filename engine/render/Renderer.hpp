@@ -8,6 +8,7 @@
 // window when presented; width()/height() give its size.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -233,7 +234,7 @@ private:
     void writeAutoScreenshot();
 
     RendererConfig config_;
-    bool ready_ = false;
+    std::atomic<bool> ready_{false};  // read by workers that make pictures ahead
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // software backend's frame

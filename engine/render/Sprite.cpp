@@ -5,11 +5,13 @@
 
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/data/DiskCache.hpp"
+#include "engine/data/ScenePreparer.hpp"
 #include "engine/render/SvgInfo.hpp"
 
 namespace engine {
@@ -31,10 +33,16 @@ struct CacheKey {
 };
 
 // Shares a sprite between its users without keeping it alive: the asset cache and the scenes
-// decide how long pixels stay in memory.
+// decide how long pixels stay in memory. A scene load's worker fills it too, hence the lock;
+// two threads loading the same picture at once both make it, and either copy serves.
 std::map<CacheKey, std::weak_ptr<Sprite>>& cache() {
     static std::map<CacheKey, std::weak_ptr<Sprite>> c;
     return c;
+}
+
+std::mutex& cacheLock() {
+    static std::mutex m;
+    return m;
 }
 
 Image imageFromSurface(SDL_Surface* s) {
@@ -103,10 +111,13 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
     CacheKey key{file.generic_string(),
                  options.pixelHeight > 0 ? options.pixelHeight : -int(rasterScale_ * 1000),
                  options.pixelsPerUnit, options.pivot};
-    if (auto it = cache().find(key); it != cache().end()) {
-        if (auto alive = it->second.lock()) return alive;
+    {
+        std::lock_guard lock(cacheLock());
+        if (auto it = cache().find(key); it != cache().end()) {
+            if (auto alive = it->second.lock()) return alive;
+        }
+        std::erase_if(cache(), [](const auto& entry) { return entry.second.expired(); });
     }
-    std::erase_if(cache(), [](const auto& entry) { return entry.second.expired(); });
 
     std::filesystem::path full = file.is_absolute() ? file : spriteAssetRoot() / file;
     std::string bytes;
@@ -172,6 +183,7 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, const Sp
     }
     sprite->ppu_ = ppu;
     sprite->pivot_ = pivot.x < 0 ? Vec2{0.5f, 0.5f} : pivot;
+    std::lock_guard lock(cacheLock());
     cache()[key] = sprite;
     return sprite;
 }
@@ -187,7 +199,10 @@ std::shared_ptr<Sprite> Sprite::fromImage(Image image, float pixelsPerUnit, Vec2
     return sprite;
 }
 
-void Sprite::clearCache() { cache().clear(); }
+void Sprite::clearCache() {
+    std::lock_guard lock(cacheLock());
+    cache().clear();
+}
 
 const Image& Sprite::pixels() const {
     if (!deferredSvg_.empty()) {
@@ -211,6 +226,22 @@ void registerSpriteLoader() {
         [](const std::string& path, std::string& error) { return Sprite::load(path, {}, &error); },
         {".svg", ".png"});
     assets().setReleasable(std::type_index(typeid(Sprite)));
+    // Pictures rasterise on a scene load's worker; PNGs are quick and stay with the build.
+    // SDL shares a pixel format between surfaces and frees it with the last of them: the ones
+    // pictures use are made here once and kept, so threads never make and free them in turn.
+    static SDL_PixelFormat* const kept[] = {SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32),
+                                            SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)};
+    (void)kept;
+    // Their textures are made on the main thread in the frames before the build, a few a frame.
+    addAssetPreparer(
+        "sprites",
+        [](const std::string& path) -> std::shared_ptr<void> {
+            if (path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0) return nullptr;
+            return Sprite::load(path);
+        },
+        [](const std::shared_ptr<void>& sprite) {
+            if (Renderer::get().drawsPixels()) static_cast<const Sprite*>(sprite.get())->texture();
+        });
 }
 
 }  // namespace engine
