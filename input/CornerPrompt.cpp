@@ -5,6 +5,7 @@
 #include "core/Const.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -21,7 +22,9 @@ void CornerPrompt::Start() {
 void CornerPrompt::Update() {
     auto* group = GetComponent<engine::ui::CanvasGroup>();
     if (!group) return;
-    const float target = Const::gameState == gsGame ? opacity : 0.0f;
+    // A finger has no buttons: the prompt would name one the player does not have.
+    const bool shown = Const::gameState == gsGame && !engine::input::touchUsed();
+    const float target = shown ? opacity : 0.0f;
     const float step = fadeSeconds > 0 ? engine::Time::unscaledDeltaTime / fadeSeconds : 1.0f;
     group->alpha =
         group->alpha < target ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);

@@ -1,10 +1,11 @@
 // The faint corner reminder of a button: its label comes in the player's language, and it
-// shows only while the player steers the fish.
+// shows only while the player steers the fish, and not on a touch screen.
 
 #include <gtest/gtest.h>
 
 #include "InputGameFixture.hpp"
 #include "core/Const.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Text.hpp"
 #include "input/CornerPrompt.hpp"
@@ -37,6 +38,10 @@ TEST_F(CornerPromptTest, TranslatesItsLabelAndShowsOnlyWhileThePlayerSteers) {
     Const::gameState = gsPuzzle;
     frames(30);
     EXPECT_FLOAT_EQ(group->alpha, 0) << "out of the way of a puzzle";
+    Const::gameState = gsGame;
+    engine::input::inject::touch(1, {200, 200}, engine::TouchPhase::Began);
+    frames(30);
+    EXPECT_FLOAT_EQ(group->alpha, 0) << "a finger has no such button";
     Const::textLookup = lookup;
     Const::gameState = gsGame;
 }
