@@ -20,9 +20,13 @@ struct IconNames {
 // Without the library the action button is the right face button and back the bottom one
 // (the joystick key table); the library's map puts them the other way round.
 constexpr IconNames kIcons[] = {
-    {"Submit", "key_space", "pad_a", "pad_b"},        {"Cancle", "key_esc", "pad_b", "pad_a"},
-    {"XButton", "key_x", "pad_x", "pad_x"},           {"YButton", "key_c", "pad_y", "pad_y"},
-    {"Move", "key_arrows", "pad_stick", "pad_stick"}, {"Pause", "key_p", "pad_start", "pad_start"},
+    {"Submit", "key_space", "pad_a", "pad_b"},
+    {"Cancle", "key_esc", "pad_b", "pad_a"},
+    {"XButton", "key_x", "pad_x", "pad_x"},
+    {"YButton", "key_c", "pad_y", "pad_y"},
+    {"Move", "key_arrows", "pad_stick", "pad_stick"},
+    {"Pause", "key_p", "pad_start", "pad_start"},
+    {"LB", "key_q", "pad_lb", "pad_lb"},
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ class Sprite;
 
 class ButtonIcon : public engine::Component {
 public:
-    /// "Submit", "Cancle", "XButton", "YButton", "Move" or "Pause".
+    /// "Submit", "Cancle", "XButton", "YButton", "Move", "Pause" or "LB".
     std::string action = "Submit";
 
     enum class Device { Keyboard, Controller };

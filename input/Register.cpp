@@ -6,6 +6,7 @@
 #include "engine/input/Controllers.hpp"
 #include "engine/input/Gamepad.hpp"
 #include "input/ButtonIcon.hpp"
+#include "input/CornerPrompt.hpp"
 #include "input/GamepadManager.hpp"
 #include "input/InputProbe.hpp"
 #include "input/InputUpdater.hpp"
@@ -44,6 +45,9 @@ void reflectTextWithIcon(TypeBuilder<TextWithIcon>& t) {
 }
 
 void reflectButtonIcon(TypeBuilder<ButtonIcon>& t) { t.field("action", &ButtonIcon::action); }
+void reflectCornerPrompt(TypeBuilder<CornerPrompt>& t) {
+    t.field("opacity", &CornerPrompt::opacity).field("fadeSeconds", &CornerPrompt::fadeSeconds);
+}
 void reflectSubtitleDress(TypeBuilder<SubtitleDress>& t) {
     t.field("plate", &SubtitleDress::plate)
         .field("plateAlpha", &SubtitleDress::plateAlpha)
@@ -101,6 +105,7 @@ void registerInputGameTypes() {
     types.add<GamepadManager>("GamepadManager", reflectManager);
     types.add<TextWithIcon>("TextWithIcon", reflectTextWithIcon);
     types.add<ButtonIcon>("ButtonIcon", reflectButtonIcon);
+    types.add<CornerPrompt>("CornerPrompt", reflectCornerPrompt);
     types.add<SubtitleDress>("SubtitleDress", reflectSubtitleDress);
     types.add<InputProbe>("InputProbe", reflectProbe);
 

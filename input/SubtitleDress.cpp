@@ -16,9 +16,18 @@ constexpr float kPlatePadX = 70, kPlatePadY = 26;
 // The line changes sides only past a margin, so a fish on the edge does not make it flicker.
 constexpr float kSideMargin = 0.05f;
 constexpr const char* kMainFish = "#fish_zhuyu";
+constexpr const char* kPuzzleWrapper = "Canvas/PuzzleWrapper";
 // A picture's height as a share of the font size.
 constexpr float kIconHeight = 1.2f;
 }  // namespace
+
+bool SubtitleDress::puzzlePanelOpen() {
+    engine::Object* wrapper = engine::Object::Find(kPuzzleWrapper);
+    if (!wrapper) return false;
+    for (engine::Transform* panel : wrapper->transform().children())
+        if (panel->gameObject().activeSelf()) return true;
+    return false;
+}
 
 std::string SubtitleDress::actionFor(int sign, int signs) {
     // "Hold $ to swim, press $ to confirm": the stick first when a line has two signs.
@@ -70,10 +79,15 @@ void SubtitleDress::placeAwayFromTheFish(engine::ui::Text& text) {
     engine::Camera* camera = engine::Camera::main();
     engine::Object* fish = engine::Object::Find(kMainFish);
     if (!rect || !camera || !fish) return;
-    // A share of the camera's own picture, whatever size it renders at.
-    const float fishY = camera->WorldToViewportPoint(fish->transform().position()).y;  // 0 at the bottom
-    if (!atTop_ && fishY < lowFraction) atTop_ = true;
-    if (atTop_ && fishY > lowFraction + kSideMargin) atTop_ = false;
+    if (puzzlePanelOpen()) {
+        // The panel fills the upper screen, its countdown on its top edge: the line goes below it.
+        atTop_ = false;
+    } else {
+        // A share of the camera's own picture, whatever size it renders at.
+        const float fishY = camera->WorldToViewportPoint(fish->transform().position()).y;  // 0 at the bottom
+        if (!atTop_ && fishY < lowFraction) atTop_ = true;
+        if (atTop_ && fishY > lowFraction + kSideMargin) atTop_ = false;
+    }
     const float y = atTop_ ? 1.0f : 0.0f;
     rect->anchorMin.y = rect->anchorMax.y = y;
     rect->setAnchoredPosition({rect->anchoredPosition.x, atTop_ ? -edgeOffset : edgeOffset});

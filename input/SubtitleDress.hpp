@@ -3,7 +3,7 @@
 // first of two is the stick or arrow keys, the last the action button, each as the
 // device used last shows it), a soft plate behind the words that fades with them,
 // and a place on screen away from the fish: at the bottom, or at the top while the
-// fish swims low.
+// fish swims low; below an open puzzle panel, whatever the fish does.
 
 #include <string>
 
@@ -28,6 +28,8 @@ public:
 
     /// The actions of the pictures for a line with `signs` "$" signs, in order.
     static std::string actionFor(int sign, int signs);
+    /// A panel under "Canvas/PuzzleWrapper" is showing.
+    static bool puzzlePanelOpen();
 
     void Update() override;
 

@@ -51,16 +51,20 @@ void GamePlay::Start() {
 
     currentPart = 1;
     if (!levelPartObject.empty()) activate(levelPartObject[0], true);
+    engine::Object* story = engine::Object::Find("Canvas/Story");
+    auto title = Const::GameStoryText.find(levelNum);
+    const bool titled = story && title != Const::GameStoryText.end() && showStory;
     if (LevelPart* first = currentLevelPart()) {
         first->gameObject().SetActive(true);
-        first->LevelPartStart();
+        if (titled)
+            first->openingAfterTitle = true;
+        else
+            first->LevelPartStart();
     }
     isStart = false;
 
-    engine::Object* story = engine::Object::Find("Canvas/Story");
     if (!story) return;
-    auto title = Const::GameStoryText.find(levelNum);
-    if (title == Const::GameStoryText.end() || !showStory) {
+    if (!titled) {
         story->SetActive(false);
         return;
     }

@@ -204,6 +204,11 @@ void LevelPart::closeTitle() {
         p->enableControl();
         p->LevelStart();
         Const::gameState = gsGame;
+        // Last: a tour takes control away again until it is over.
+        if (p->openingAfterTitle) {
+            p->openingAfterTitle = false;
+            p->LevelPartStart();
+        }
     });
 }
 

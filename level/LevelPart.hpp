@@ -45,6 +45,9 @@ public:
     engine::Handle<engine::AudioSource> audio;
     /// The first part has left its title screen.
     bool isStart = false;
+    /// The opening waits for the title card to go: under the card nobody sees the tour, and
+    /// closing the card would hand control back in the middle of it.
+    bool openingAfterTitle = false;
     bool functionExecuted = false;
     engine::Handle<engine::Object> gamePlay;
     /// Open flower groups of this part.

@@ -11,8 +11,6 @@
 #include "menus/MenuTweens.hpp"
 
 namespace {
-// Long enough to outlast anyone reading the credits; the camera then parks at the start.
-constexpr int kScrollLoops = 9999;
 constexpr float kScrollSeconds = 60;
 }  // namespace
 
@@ -21,6 +19,7 @@ void AboutMenuController::Start() {
     if (!camera) return;
     camera->backgroundColor = Const::LevelColor[0];
     engine::Handle<engine::Object> cam(camera->gameObject());
+    engine::Handle<AboutMenuController> self(this);
     scroll_ = engine::tween::to([cam] { return cam ? cam->transform().position().x : 0.0f; },
                                 [cam](float x) {
                                     if (!cam) return;
@@ -29,10 +28,9 @@ void AboutMenuController::Start() {
                                 },
                                 moveDistance, kScrollSeconds)
                   .setEase(engine::Ease::Linear)
-                  .setLoops(kScrollLoops, engine::LoopType::Restart)
                   .setLink([cam] { return static_cast<bool>(cam); })
-                  .onComplete([cam] {
-                      if (cam) cam->transform().setPosition({-12, 0, -1});
+                  .onComplete([self] {
+                      if (AboutMenuController* about = self.get()) about->rolled_ = true;
                   });
 }
 
@@ -41,7 +39,13 @@ void AboutMenuController::Update() {
     MenuInput& input = MenuInput::inst();
     Const::setTimeScale(std::min(std::fabs(input.xAxis), 1.0f) + 1);
     InputType key = input.GetInput(0);
-    if (key == InputType::button0Down || key == InputType::button1Down) leave();
+    if (key == InputType::button0Down || key == InputType::button1Down) {
+        leave();
+        return;
+    }
+    // Once the names have gone by, the thanks stay a moment and the title menu comes back.
+    if (rolled_) restSeconds_ += engine::Time::unscaledDeltaTime;
+    if (restSeconds_ >= endCardSeconds) leave();
 }
 
 void AboutMenuController::leave() {

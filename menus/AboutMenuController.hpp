@@ -1,7 +1,8 @@
 #pragma once
-// The credits scene: the main camera drifts along the long about picture on
+// The credits scene: the main camera drifts once along the long about picture on
 // game time, so holding the stick sideways (time scale up to 2) hurries it
-// along; either button goes back to the title menu.
+// along; it rests on the end card, then goes back to the title menu by itself.
+// Either button goes back at once.
 
 #include "engine/core/Object.hpp"
 #include "engine/tween/Tween.hpp"
@@ -12,6 +13,8 @@ public:
     bool isClose = false;
     /// The camera's target x (world units).
     float moveDistance = 82;
+    /// Seconds (real time) the end card stays before the scene leaves by itself.
+    float endCardSeconds = 5;
 
     void Start() override;
     void Update() override;
@@ -21,4 +24,6 @@ private:
     void leave();
 
     engine::Tween scroll_;
+    bool rolled_ = false;
+    float restSeconds_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Level 7 part 2: counts the seconds of game time spent in it into the save record.
+// Level 7 part 2: counts the seconds of game time from the start of the race until the
+// main fish reaches the exit into the save record.
 
 #include "engine/core/Component.hpp"
 

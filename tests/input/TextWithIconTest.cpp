@@ -1,4 +1,5 @@
 #include "InputGameFixture.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -200,6 +201,31 @@ TEST_F(ButtonIcons, TheSubtitleLineShowsTheRightKeysAndAPlateWhileItHasWords) {
     EXPECT_FLOAT_EQ(plate.color.a, 0) << "no words, no plate";
     EXPECT_EQ(SubtitleDress::actionFor(0, 2), "Move");
     EXPECT_EQ(SubtitleDress::actionFor(0, 1), "Submit");
+}
+
+// The line keeps away from the fish (at the top while it swims low), but below an open puzzle
+// panel, whose countdown and title fill the top.
+TEST_F(ButtonIcons, TheSubtitleLineMovesUpForALowFishButStaysBelowAPuzzlePanel) {
+    Subtitle s = makeSubtitle("Find the exit", 0);
+    s.text->gameObject().AddComponent<SubtitleDress>();
+    engine::Object* cam = engine::Object::create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>().orthographicSize = 5;
+    engine::Object* fishRoot = engine::Object::create("#fish_zhuyu");
+    fishRoot->transform().setPosition({0, -4.5f, 0});
+    engine::Object* wrapper = engine::Object::create("PuzzleWrapper", nullptr, s.text->transform().parent());
+    engine::Object* panel = engine::Object::create("PairPuzzle", nullptr, &wrapper->transform());
+    panel->SetActive(false);
+    auto top = [&] { return s.text->GetComponent<RectTransform>()->anchorMin.y; };
+    frames(1);
+    EXPECT_FLOAT_EQ(top(), 1) << "a low fish sends the line up";
+    panel->SetActive(true);
+    frames(1);
+    EXPECT_FLOAT_EQ(top(), 0) << "under the open panel";
+    panel->SetActive(false);
+    frames(1);
+    EXPECT_FLOAT_EQ(top(), 1);
 }
 
 }  // namespace

@@ -191,5 +191,29 @@ TEST_F(GamePlayTest, TitleWaitsForInputAndWithoutItControlComesAtOnce) {
     EXPECT_EQ(Const::gameState, gsGame);
 }
 
+TEST_F(GamePlayTest, TheFirstTourWaitsForTheTitleAndKeepsControlUntilItIsOver) {
+    make("#shouhu4", nullptr, Vec3{20, 0, 0});
+    LevelPart& first = makePart("Part1", 5, 1);
+    first.cameraAction = {{CameraActionType::Freedom, {}},
+                          {CameraActionType::DisableControl, {}},
+                          {CameraActionType::MoveZoom, {"#shouhu4", "3", "0"}},
+                          {CameraActionType::Delay, {"1"}},
+                          {CameraActionType::LookMainFish, {}}};
+    runner({&first}, 5, true);
+    frames(30 * 10);
+    EXPECT_TRUE(story->activeSelf());
+    EXPECT_LT(dragger->transform().position().x, 1) << "no tour under the title card";
+    press(InputType::Right);
+    frames(30);
+    EXPECT_FALSE(story->activeSelf());
+    EXPECT_EQ(Const::gameState, gsTransition) << "closing the card gives no control while the tour runs";
+    frames(30 * 6);
+    EXPECT_NEAR(dragger->transform().position().x, 20, 0.1f) << "the tour is shown after the card";
+    EXPECT_EQ(Const::gameState, gsTransition);
+    frames(30 * 2);
+    EXPECT_EQ(Const::gameState, gsGame) << "control comes back at the end of the tour";
+    EXPECT_TRUE(joystick->enable);
+}
+
 }  // namespace
 }  // namespace level_test

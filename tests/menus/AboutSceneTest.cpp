@@ -1,5 +1,6 @@
-// The credits scene: the camera's drift follows the stick's sideways push, and
-// either button leaves for the title menu with the music faded out.
+// The credits scene: the camera's drift follows the stick's sideways push, the scene
+// goes back to the title menu by itself once the credits have rolled, and either button
+// leaves at once with the music faded out.
 
 #include <cmath>
 
@@ -56,6 +57,21 @@ TEST_F(AboutSceneTest, TheStickSpeedsTheDriftUpAndReleasingItRestoresItAtOnce) {
         frames(30);
         EXPECT_NEAR(camX() - before, kSpeed * p.timeScale, 0.05f);
     }
+}
+
+TEST_F(AboutSceneTest, TheCreditsRollOnceRestOnTheEndCardAndGoBackByThemselves) {
+    build();
+    seconds(59);
+    EXPECT_FALSE(about->isClose);
+    seconds(2);
+    EXPECT_FLOAT_EQ(camX(), kDistance) << "the drift stops on the end card";
+    seconds(about->endCardSeconds - 1);
+    EXPECT_FALSE(about->isClose) << "the thanks stay a moment";
+    seconds(1.5f);
+    EXPECT_TRUE(about->isClose);
+    EXPECT_FLOAT_EQ(camX(), kDistance);
+    seconds(1.2f);
+    EXPECT_EQ(Const::nextSceneName, "LevelSelectScene2");
 }
 
 class AboutLeaveTest : public AboutSceneTest, public ::testing::WithParamInterface<InputType> {};

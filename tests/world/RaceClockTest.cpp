@@ -14,7 +14,7 @@ namespace {
 
 class RaceClockTest : public WorldFixture {};
 
-TEST_F(RaceClockTest, TheTimerStartsFromZeroCountsAtOnceAndStopsWhilePaused) {
+TEST_F(RaceClockTest, TheTimerStartsFromZeroCountsAtOnceAndStopsWhilePausedAndAtTheExit) {
     GameSaveData::current.level7Part2Seconds = 500;  // a previous race's count
     Object* o = Object::create("RaceTimer", &scene());
     o->AddComponent<Level7Part2TimerController>();
@@ -26,6 +26,13 @@ TEST_F(RaceClockTest, TheTimerStartsFromZeroCountsAtOnceAndStopsWhilePaused) {
     frames(30 * 20);
     EXPECT_EQ(GameSaveData::current.level7Part2Seconds, 11) << "a paused game is not racing";
     Const::setTimeScale(1);
+    FishController& fish = mainFish();
+    frames(30);
+    EXPECT_EQ(GameSaveData::current.level7Part2Seconds, 12);
+    fish.isPass = true;  // at the exit, which switches the fish off; the fade that follows is not racing
+    fish.transform().parent()->gameObject().SetActive(false);
+    frames(30 * 3);
+    EXPECT_EQ(GameSaveData::current.level7Part2Seconds, 12) << "the seconds at the exit are kept";
 }
 
 TEST_F(RaceClockTest, TheClockReadsTheCountAsMinutesAndSecondsAndTurnsLateOnlyPastTheLimit) {

@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import river  # noqa: E402
 import scene as sc  # noqa: E402
+import talk_kit  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
@@ -220,10 +221,29 @@ def gift():
     return g
 
 
+def way_hint():
+    """A faint corner reminder that the hint button points the way: the maze is where a new
+    player gets lost, and no earlier level names the button."""
+    centred = {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5]}
+    return {"name": "WayHint",
+            "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0.5],
+                     "anchoredPosition": [36, 48], "sizeDelta": [300, 56]},
+            "components": [{"type": "CornerPrompt", "opacity": 0.6}],
+            "children": [
+                {"name": "Button", "rect": dict(centred, anchoredPosition=[-122, 0], sizeDelta=[46, 46]),
+                 "components": [{"type": "Image", "raycastTarget": False, "sprite": "sprites/icons/key_q.svg",
+                                 "color": [1, 1, 1, 1]},
+                                {"type": "ButtonIcon", "action": "LB"}]},
+                {"name": "Label", "rect": dict(centred, anchoredPosition=[20, 0], sizeDelta=[230, 50]),
+                 "components": [{"type": "Text", "text": "指路", "font": "resources/Fonts/MFYueHei-Light SDF",
+                                 "fontSize": 28, "alignment": "MiddleLeft", "horizontalOverflow": "Overflow",
+                                 "color": [0.82, 0.95, 0.93, 1], "raycastTarget": False}]}]}
+
+
 def talk_hud():
     """The HUD with the toad's talk; the toad hands over the last puzzle piece."""
-    hud = sc.puzzle_hud(["ToadTalk"])
-    return hud
+    hud = sc.puzzle_hud(["ToadTalk"], extra=[way_hint()])
+    return talk_kit.add_next_cue(hud)
 
 
 def objects(loops):
