@@ -162,6 +162,7 @@ bool Renderer::init(const RendererConfig& config) {
 
 void Renderer::shutdown() {
     if (!ready_) return;
+    clearPending_ = false;
     if (surface_ && renderer_) lendSurface(nullptr);
     target_.reset();
     frame_.reset();
@@ -352,13 +353,24 @@ Vec2 Renderer::targetSize() const {
 
 void Renderer::beginFrame() {
     setRenderTarget(nullptr);
-    clear(Color::black());
+    // The clear waits for the first drawing: a camera filling the whole frame replaces it.
+    clearPending_ = renderer_ != nullptr;
+}
+
+void Renderer::settleClear() const {
+    if (!clearPending_ || target_) return;
+    clearPending_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (clip_) const_cast<Renderer*>(this)->setClip(clip_);
 }
 
 void Renderer::endFrame() {
     if (!ready_) return;
     ++frameIndex_;
     setRenderTarget(nullptr);
+    settleClear();
     if (shotEvery_ > 0 && frameIndex_ % shotEvery_ == 0) writeAutoScreenshot();
     if (f12Pending_) {
         f12Pending_ = false;
@@ -420,6 +432,7 @@ void Renderer::applyBlend(SDL_Texture* texture, BlendMode blend) const {
 
 void Renderer::clear(Color color) {
     if (!renderer_) return;
+    if (!target_) clearPending_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
     SDL_RenderClear(renderer_);
@@ -445,6 +458,17 @@ void Renderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& c, Re
 
 void Renderer::drawImage(const Texture* texture, Rect dst, Rect uv, Color tint, BlendMode blend) {
     if (!renderer_ || dst.width <= 0 || dst.height <= 0) return;
+    if (clearPending_ && !target_) {
+        // An opaque fill over the whole frame leaves nothing of the clear to see.
+        Rect frame{0, 0, float(frameW_), float(frameH_)};
+        auto covers = [&](const Rect& r) {
+            return r.x <= 0 && r.y <= 0 && r.xMax() >= frame.width && r.yMax() >= frame.height;
+        };
+        if (!texture && blend == BlendMode::Opaque && covers(dst) && (!clip_ || covers(*clip_)))
+            clearPending_ = false;
+        else
+            settleClear();
+    }
     // Blending or adding at no alpha leaves every pixel as it was.
     if (to8(tint.a) == 0 && (blend == BlendMode::Alpha || blend == BlendMode::Additive)) return;
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
@@ -548,6 +572,7 @@ void Renderer::fillRect(Rect dst, Color color, BlendMode blend) { drawImage(null
 void Renderer::drawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                             std::span<const int> indices, BlendMode blend) {
     if (!renderer_ || vertices.empty()) return;
+    settleClear();
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
     if (texture && !t) return;
     // SDL's software rasteriser overflows on triangles reaching far outside the target, so
@@ -646,6 +671,7 @@ void Renderer::setClip(std::optional<Rect> clip) {
 
 Image Renderer::readPixels() const {
     if (!renderer_) return {};
+    settleClear();
     Vec2 s = targetSize();
     Image img(int(s.x), int(s.y));
     SDL_Rect full{0, 0, img.width, img.height};

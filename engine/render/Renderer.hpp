@@ -240,6 +240,7 @@ private:
                  BlendMode blend);
     void attachPixels(Texture& texture);
     void lendSurface(const Texture* target);
+    void settleClear() const;
     int pixelAccess() const;
     void resizeFrame();
     void writeAutoScreenshot();
@@ -256,6 +257,7 @@ private:
     std::optional<Rect> clip_;
     bool clipToTarget_ = true;
     bool ownCopies_ = true;
+    mutable bool clearPending_ = false;  // the frame is still to be cleared to black
     int frameW_ = 1280, frameH_ = 720;
     bool fullscreen_ = false;
     uint32_t generation_ = 1;
