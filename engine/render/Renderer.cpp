@@ -84,6 +84,7 @@ void Texture::update(const Image& image) {
     std::vector<uint32_t> argb = toArgb(image);
     SDL_UpdateTexture(t, nullptr, argb.data(), width_ * 4);
     opaque_ = allOpaque(image);
+    spansKnown_ = false;
 }
 
 Renderer& Renderer::get() {
@@ -484,7 +485,7 @@ void Renderer::drawImage(const Texture* texture, Rect dst, Rect uv, Color tint, 
     SDL_Rect s{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)), int(std::lround(uv.width * tw)),
                int(std::lround(uv.height * th))};
     if (s.w <= 0 || s.h <= 0) return;
-    if (ownCopies_ && ownCopy(*texture, s, d, tint, blend)) return;
+    if (ownCopies_ && ownCopy(const_cast<Texture&>(*texture), s, d, tint, blend)) return;
     if (clipToTarget_ && !clipCopy(s, d)) return;
     // An opaque picture at full colour covers what is under it: copying skips the blend and,
     // when scaled, the temporary the blend goes through. Only whole inside the target: SDL
@@ -500,7 +501,7 @@ void Renderer::drawImage(const Texture* texture, Rect dst, Rect uv, Color tint, 
     SDL_RenderCopyF(renderer_, t, &s, &d);
 }
 
-bool Renderer::ownCopy(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint,
+bool Renderer::ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint,
                        BlendMode blend) {
     if (!surface_ || !texture.pixels_ || !texture.linear_ || !texture.sdl()) return false;
     if (blend == BlendMode::Multiply || texture.pixels_ == surface_->pixels) return false;
@@ -515,6 +516,14 @@ bool Renderer::ownCopy(const Texture& texture, const SDL_Rect& src, const SDL_FR
     b.srcY = src.y;
     b.srcW = src.w;
     b.srcH = src.h;
+    // A target's pixels change with every drawing into it; a picture's stay.
+    if (!texture.isRenderTarget()) {
+        if (!texture.spansKnown_) {
+            texture.spans_ = ScaledBlit::rowSpansOf(texture.pixels_, texture.width(), texture.height(), texture.pitch_);
+            texture.spansKnown_ = true;
+        }
+        b.rowSpans = texture.spans_.data();
+    }
     // SDL places a copy at whole pixels by cutting the fractions off position and size alike.
     b.dstX = int(dst.x);
     b.dstY = int(dst.y);

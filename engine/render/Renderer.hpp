@@ -92,6 +92,9 @@ private:
     // The software backend's texture pixels (ARGB), read by its own scaled copy; null elsewhere.
     uint32_t* pixels_ = nullptr;
     int pitch_ = 0;  // in pixels
+    // Per row, the first visible pixel and one past the last; worked out on the first copy.
+    std::vector<int32_t> spans_;
+    bool spansKnown_ = false;
     int width_ = 0, height_ = 0;
     bool target_ = false;
     bool opaque_ = false;
@@ -236,7 +239,7 @@ private:
     TexturePtr wrap(SDL_Texture* texture, int w, int h, bool target);
     void applyBlend(SDL_Texture* texture, BlendMode blend) const;
     bool clipCopy(SDL_Rect& src, SDL_FRect& dst) const;
-    bool ownCopy(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint,
+    bool ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint,
                  BlendMode blend);
     void attachPixels(Texture& texture);
     void lendSurface(const Texture* target);

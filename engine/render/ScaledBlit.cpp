@@ -1,6 +1,12 @@
 #include "engine/render/ScaledBlit.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -69,8 +75,8 @@ inline uint32_t mixColumns(uint64_t p, uint64_t q, uint32_t f) {
 // x / 255 rounded down, exact for the products of two bytes.
 inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
-// SDL's blend of an untinted picture: opaque pixels replace the colour and keep the target's
-// alpha; others mix each channel, alpha too, as (s * a >> 8) + (d * (255 - a) >> 8).
+// SDL's blend of an untinted picture: opaque pixels replace the target's; others mix each
+// channel, alpha too, as (s * a >> 8) + (d * (255 - a) >> 8).
 inline uint32_t blendPlain(uint32_t s, uint32_t d) {
     uint32_t alpha = s >> 24;
     if (alpha == 255) return s;
@@ -242,7 +248,98 @@ inline void blendTintedTwo(__m128i s, uint32_t* d, __m128i mod, bool add) {
 
 #endif
 
+// A few worker threads that share out the bands of one copy with the calling thread, which
+// takes bands too: when the workers are slow to wake, it simply does more of them itself.
+class RowBands {
+public:
+    static RowBands& get() {
+        static RowBands pool;
+        return pool;
+    }
+    void run(int count, const std::function<void(int)>& band) {
+        if (threads_.empty()) {
+            for (int i = 0; i < count; ++i) band(i);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &band;
+            count_ = count;
+            next_ = 0;
+            ++generation_;
+        }
+        wake_.notify_all();
+        work(band, count);
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [&] { return busy_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    RowBands() {
+        unsigned cores = std::thread::hardware_concurrency();
+        int workers = std::min(3, int(cores) - 1);
+        for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { loop(); });
+    }
+    ~RowBands() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    void work(const std::function<void(int)>& band, int count) {
+        for (int i; (i = next_.fetch_add(1)) < count;) band(i);
+    }
+    void loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job = nullptr;
+            int count = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+                job = job_;
+                count = count_;
+                if (!job) continue;  // woke after that copy was already done
+                ++busy_;
+            }
+            work(*job, count);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (--busy_ == 0) idle_.notify_all();
+            }
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0};
+    int busy_ = 0;
+    uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
 }  // namespace
+
+std::vector<int32_t> ScaledBlit::rowSpansOf(const uint32_t* pixels, int width, int height, int pitch) {
+    std::vector<int32_t> spans(size_t(height) * 2, 0);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + size_t(y) * size_t(pitch);
+        int a = 0, b = width;
+        while (a < width && (row[a] >> 24) == 0) ++a;
+        while (b > a && (row[b - 1] >> 24) == 0) --b;
+        spans[size_t(y) * 2] = a;
+        spans[size_t(y) * 2 + 1] = b;
+    }
+    return spans;
+}
 
 bool ScaledBlit::run(const PixelSpan& target) const {
     if (srcW < 2 || srcH < 2 || dstW <= 0 || dstH <= 0 || !source || !target.pixels) return false;
@@ -254,7 +351,6 @@ bool ScaledBlit::run(const PixelSpan& target) const {
     const int n = x1 - x0;
     // One table of taps per copy: every row samples the same columns.
     thread_local std::vector<ColumnTap> taps;
-    thread_local std::vector<uint64_t> column;
     taps.resize(size_t(n));
     const int cLo = ax.at(int64_t(x0 - dstX)).index;
     for (int i = 0; i < n; ++i) {
@@ -262,7 +358,6 @@ bool ScaledBlit::run(const PixelSpan& target) const {
         taps[size_t(i)] = {t.index - cLo, (t.frac << 16) | (kFracOne - t.frac)};
     }
     const int columns = taps.back().index + 2;
-    column.resize(size_t(columns) + 1);  // the wide loads read one column past the last
 
     const bool plainTint = r == 255 && g == 255 && b == 255 && a == 255;
     const bool plain = plainTint && op == Op::Blend;
@@ -273,81 +368,126 @@ bool ScaledBlit::run(const PixelSpan& target) const {
     const bool add = op == Op::Add;
 #endif
 
-    for (int y = y0; y < y1; ++y) {
-        Tap ty = ay.at(int64_t(y - dstY));
-        int row0 = ty.index;
-        uint32_t fy = ty.frac;
-        if (fy == kFracOne) {
-            row0 += 1;
-            fy = 0;
-        }
-        const uint32_t* s0 = source + size_t(srcY + row0) * size_t(sourcePitch) + size_t(srcX + cLo);
-        const uint32_t* s1 = fy != 0 ? s0 + sourcePitch : s0;
-        // Rows first, as SDL filters: the columns this row needs, mixed once.
-        uint64_t* c = column.data();
+    // Thread-local, so the bands below reach it through a plain pointer.
+    const ColumnTap* tapTable = taps.data();
+    auto rows = [&](int ya, int yb) {
+        thread_local std::vector<uint64_t> column;
+        column.resize(size_t(columns) + 1);  // the wide loads read one column past the last
+        for (int y = ya; y < yb; ++y) {
+            Tap ty = ay.at(int64_t(y - dstY));
+            int row0 = ty.index;
+            uint32_t fy = ty.frac;
+            if (fy == kFracOne) {
+                row0 += 1;
+                fy = 0;
+            }
+            int first = 0, count = n;
+            int colFirst = 0, colEnd = columns;
+            if (rowSpans && op != Op::Copy) {
+                // Only the part of the row between the two source rows' first and last
+                // visible pixels can change anything.
+                const int32_t* a0 = rowSpans + 2 * size_t(srcY + row0);
+                const int32_t* a1 = rowSpans + 2 * size_t(srcY + row0 + (fy != 0 ? 1 : 0));
+                int lo = INT32_MAX, hi = INT32_MIN;
+                for (const int32_t* sp : {a0, a1})
+                    if (sp[0] < sp[1]) {
+                        lo = std::min(lo, int(sp[0]));
+                        hi = std::max(hi, int(sp[1]));
+                    }
+                if (lo >= hi) continue;
+                lo -= srcX + cLo;
+                hi -= srcX + cLo;
+                const ColumnTap* t0 = std::partition_point(
+                    tapTable, tapTable + n, [&](const ColumnTap& t) { return t.index + 1 < lo; });
+                const ColumnTap* t1 =
+                    std::partition_point(t0, tapTable + n, [&](const ColumnTap& t) { return t.index < hi; });
+                if (t0 == t1) continue;
+                first = int(t0 - tapTable);
+                count = int(t1 - t0);
+                colFirst = t0->index;
+                colEnd = std::min(columns, (t1 - 1)->index + 2);
+            }
+            const uint32_t* s0 = source + size_t(srcY + row0) * size_t(sourcePitch) + size_t(srcX + cLo);
+            const uint32_t* s1 = fy != 0 ? s0 + sourcePitch : s0;
+            // Rows first, as SDL filters: the columns this row needs, mixed once.
+            uint64_t* c = column.data();
 #if defined(__SSE2__)
-        mixRowsX(s0, s1, fy, c, columns);
+            mixRowsX(s0 + colFirst, s1 + colFirst, fy, c + colFirst, colEnd - colFirst);
 #else
-        for (int k = 0; k < columns; ++k) c[k] = mixRows(s0[k], s1[k], fy);
+            for (int k = colFirst; k < colEnd; ++k) c[k] = mixRows(s0[k], s1[k], fy);
 #endif
-        uint32_t* d = target.pixels + size_t(y) * size_t(target.pitch) + size_t(x0);
-        const ColumnTap* tp = taps.data();
-        // The alpha lane is the top 16 bits: zero on both sides means nothing to draw.
-        constexpr uint64_t kAlpha = 0xffff000000000000ull;
+            uint32_t* d = target.pixels + size_t(y) * size_t(target.pitch) + size_t(x0 + first);
+            const ColumnTap* tp = tapTable + first;
+            // The alpha lane is the top 16 bits: zero on both sides means nothing to draw.
+            constexpr uint64_t kAlpha = 0xffff000000000000ull;
 #if defined(__SSE2__)
-        const __m128i mod2 = _mm_unpacklo_epi64(tx.mod, tx.mod);
-        // Pairs of target pixels, then the odd one left.
-        auto seeThrough = [&](const ColumnTap* t) {
-            return ((c[t[0].index] | c[t[0].index + 1] | c[t[1].index] | c[t[1].index + 1]) & kAlpha) == 0;
-        };
-        int i = 0;
-        if (op == Op::Copy) {
-            for (; i + 2 <= n; i += 2) {
-                __m128i v = mixTwo(c, tp + i);
-                storeTwo(d + i, plainTint ? v : div255x(_mm_mullo_epi16(v, mod2)));
-            }
-            for (; i < n; ++i) {
-                uint32_t px = mixColumnsX(c + tp[i].index, tp[i].weights);
-                d[i] = plainTint ? px : tintedX(px, tx);
-            }
-        } else if (plain) {
-            for (; i + 2 <= n; i += 2) {
-                if (seeThrough(tp + i)) continue;
-                __m128i v = mixTwo(c, tp + i);
-                // Both opaque: a plain copy.
-                if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_andnot_si128(kColourLanes, v), kAlphaFull)) ==
-                    0xffff)
-                    storeTwo(d + i, v);
-                else
-                    blendPlainTwo(v, d + i);
-            }
-            for (; i < n; ++i) {
-                uint32_t s = mixColumnsX(c + tp[i].index, tp[i].weights);
-                if ((s >> 24) != 0) d[i] = blendPlainX(s, d[i]);
-            }
-        } else {
-            for (; i + 2 <= n; i += 2)
-                if (!seeThrough(tp + i)) blendTintedTwo(mixTwo(c, tp + i), d + i, mod2, tx.add);
-            for (; i < n; ++i) {
-                uint32_t s = mixColumnsX(c + tp[i].index, tp[i].weights);
-                if ((s >> 24) != 0) d[i] = blendTintedX(s, d[i], tx);
-            }
-        }
-#else
-        for (int i = 0; i < n; ++i) {
-            uint64_t p = c[tp[i].index], q = c[tp[i].index + 1];
-            uint32_t f = tp[i].weights >> 16;
+            const __m128i mod2 = _mm_unpacklo_epi64(tx.mod, tx.mod);
+            // Pairs of target pixels, then the odd one left.
+            auto seeThrough = [&](const ColumnTap* t) {
+                return ((c[t[0].index] | c[t[0].index + 1] | c[t[1].index] | c[t[1].index + 1]) & kAlpha) ==
+                       0;
+            };
+            int i = 0;
             if (op == Op::Copy) {
-                uint32_t px = mixColumns(p, q, f);
-                d[i] = plainTint ? px : tinted(px, tint);
-                continue;
+                for (; i + 2 <= count; i += 2) {
+                    __m128i v = mixTwo(c, tp + i);
+                    storeTwo(d + i, plainTint ? v : div255x(_mm_mullo_epi16(v, mod2)));
+                }
+                for (; i < count; ++i) {
+                    uint32_t px = mixColumnsX(c + tp[i].index, tp[i].weights);
+                    d[i] = plainTint ? px : tintedX(px, tx);
+                }
+            } else if (plain) {
+                for (; i + 2 <= count; i += 2) {
+                    if (seeThrough(tp + i)) continue;
+                    __m128i v = mixTwo(c, tp + i);
+                    // Both opaque: a plain copy.
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_andnot_si128(kColourLanes, v), kAlphaFull)) ==
+                        0xffff)
+                        storeTwo(d + i, v);
+                    else
+                        blendPlainTwo(v, d + i);
+                }
+                for (; i < count; ++i) {
+                    uint32_t s = mixColumnsX(c + tp[i].index, tp[i].weights);
+                    if ((s >> 24) != 0) d[i] = blendPlainX(s, d[i]);
+                }
+            } else {
+                for (; i + 2 <= count; i += 2)
+                    if (!seeThrough(tp + i)) blendTintedTwo(mixTwo(c, tp + i), d + i, mod2, tx.add);
+                for (; i < count; ++i) {
+                    uint32_t s = mixColumnsX(c + tp[i].index, tp[i].weights);
+                    if ((s >> 24) != 0) d[i] = blendTintedX(s, d[i], tx);
+                }
             }
-            if (((p | q) & kAlpha) == 0) continue;  // see-through
-            uint32_t s = mixColumns(p, q, f);
-            if ((s >> 24) == 0) continue;
-            d[i] = plain ? blendPlain(s, d[i]) : blendTinted(s, d[i], tint, add);
-        }
+#else
+            for (int i = 0; i < count; ++i) {
+                uint64_t p = c[tp[i].index], q = c[tp[i].index + 1];
+                uint32_t f = tp[i].weights >> 16;
+                if (op == Op::Copy) {
+                    uint32_t px = mixColumns(p, q, f);
+                    d[i] = plainTint ? px : tinted(px, tint);
+                    continue;
+                }
+                if (((p | q) & kAlpha) == 0) continue;  // see-through
+                uint32_t s = mixColumns(p, q, f);
+                if ((s >> 24) == 0) continue;
+                d[i] = plain ? blendPlain(s, d[i]) : blendTinted(s, d[i], tint, add);
+            }
 #endif
+        }
+    };
+    // Rows are independent of each other: a big copy is shared out in bands of rows, each
+    // computed exactly as it would be alone, so the picture does not depend on the sharing.
+    constexpr int kBandRows = 16;
+    constexpr int64_t kShareFrom = 96 * 1024;  // target pixels
+    if (int64_t(n) * (y1 - y0) < kShareFrom) {
+        rows(y0, y1);
+    } else {
+        RowBands::get().run((y1 - y0 + kBandRows - 1) / kBandRows, [&](int band) {
+            int ya = y0 + band * kBandRows;
+            rows(ya, std::min(y1, ya + kBandRows));
+        });
     }
     return true;
 }

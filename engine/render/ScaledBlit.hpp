@@ -7,6 +7,7 @@
 // sprite lands on the same pixels.
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -23,9 +24,12 @@ struct ScaledBlit {
         Copy,   ///< replaces the target pixel, alpha included
     };
 
-    const uint32_t* source = nullptr;                    ///< top-left of the whole source picture
-    int sourcePitch = 0;                                 ///< in pixels
-    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;          ///< the part of the source that is copied
+    const uint32_t* source = nullptr;            ///< top-left of the whole source picture
+    int sourcePitch = 0;                         ///< in pixels
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  ///< the part of the source that is copied
+    /// Optional: per source row, the first visible column and one past the last (two ints a
+    /// row, from rowSpansOf); rows of the target that only see clear pixels are skipped.
+    const int32_t* rowSpans = nullptr;
     int dstX = 0, dstY = 0, dstW = 0, dstH = 0;          ///< where it goes; may reach far outside the target
     int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  ///< drawn pixels, inside the target
     uint8_t r = 255, g = 255, b = 255, a = 255;          ///< tint
@@ -33,6 +37,9 @@ struct ScaledBlit {
 
     /// Draws into target. Sources narrower or lower than 2 pixels are not handled (false).
     bool run(const PixelSpan& target) const;
+
+    /// The visible span of every row of a picture, for rowSpans.
+    static std::vector<int32_t> rowSpansOf(const uint32_t* pixels, int width, int height, int pitch);
 };
 
 }  // namespace engine
