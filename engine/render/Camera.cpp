@@ -22,7 +22,7 @@ std::vector<Camera*>& registry() {
 // Depth of field halves the picture up to this many times when fully blurred.
 constexpr int kMaxBlurLevels = 5;
 // Halvings of the full picture a blurred world always goes through.
-constexpr int kAveragedLevels = 2;
+constexpr int kAveragedLevels = 3;
 
 }  // namespace
 
@@ -181,8 +181,8 @@ void Camera::Render() {
     float frac = levels - float(l0);
     int needed = std::min(kMaxBlurLevels, l0 + (frac > 0.01f ? 1 : 0));
     // A strongly blurred world is drawn smaller to begin with: the halvings it skips would
-    // only average away detail the blur hides anyway. Two real halvings stay, so the
-    // picture's edges are still smoothed by averaging rather than by sampling alone.
+    // only average away detail the blur hides anyway. Three real halvings stay, so small
+    // bright things are still averaged into the blur rather than caught or missed by sampling.
     int first = std::max(0, l0 - kAveragedLevels);
     chain_.resize(size_t(needed) + 1);
     for (int k = 0; k < first; ++k) chain_[size_t(k)].reset();
