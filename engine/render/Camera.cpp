@@ -21,6 +21,8 @@ std::vector<Camera*>& registry() {
 
 // Depth of field halves the picture up to this many times when fully blurred.
 constexpr int kMaxBlurLevels = 5;
+// Halvings of the full picture a blurred world always goes through.
+constexpr int kAveragedLevels = 3;
 
 }  // namespace
 
@@ -178,8 +180,13 @@ void Camera::Render() {
     int l0 = int(std::floor(levels));
     float frac = levels - float(l0);
     int needed = std::min(kMaxBlurLevels, l0 + (frac > 0.01f ? 1 : 0));
+    // A strongly blurred world is drawn smaller to begin with: the halvings it skips would
+    // only average away detail the blur hides anyway. Three real halvings stay, so small
+    // bright things are still averaged into the blur rather than caught or missed by sampling.
+    int first = std::max(0, l0 - kAveragedLevels);
     chain_.resize(size_t(needed) + 1);
-    for (int k = 0; k <= needed; ++k) {
+    for (int k = 0; k < first; ++k) chain_[size_t(k)].reset();
+    for (int k = first; k <= needed; ++k) {
         int kw = std::max(1, w >> k), kh = std::max(1, h >> k);
         if (!chain_[size_t(k)] || chain_[size_t(k)]->width() != kw || chain_[size_t(k)]->height() != kh ||
             !chain_[size_t(k)]->sdl())
@@ -191,13 +198,15 @@ void Camera::Render() {
     }
 
     bool opaque = clearFlags == CameraClearFlags::SolidColor;
-    r.setRenderTarget(chain_[0]);
+    const Texture& world = *chain_[size_t(first)];
+    r.setRenderTarget(chain_[size_t(first)]);
     r.clear(opaque ? backgroundColor : Color::clear());
     WorldView local = v;
-    local.viewport = {0, 0, float(w), float(h)};
+    local.viewport = {0, 0, float(world.width()), float(world.height())};
+    local.pixelsPerUnit = v.pixelsPerUnit * float(world.width()) / float(w);
     drawWorld(local);
     // Each halving averages 2×2 pixels (bilinear at half size); stretching back up spreads them.
-    for (int k = 1; k <= needed; ++k) {
+    for (int k = first + 1; k <= needed; ++k) {
         r.setRenderTarget(chain_[size_t(k)]);
         r.clear(Color::clear());
         r.drawImage(chain_[size_t(k - 1)].get(),

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/PngWriter.hpp"
+#include "engine/render/ScaledBlit.hpp"
 
 namespace engine {
 
@@ -72,6 +73,7 @@ Texture::~Texture() {
 SDL_Texture* Texture::sdl() const { return generation_ == Renderer::get().generation() ? texture_ : nullptr; }
 
 void Texture::setLinearFiltering(bool linear) {
+    linear_ = linear;
     if (SDL_Texture* t = sdl())
         SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
@@ -82,6 +84,7 @@ void Texture::update(const Image& image) {
     std::vector<uint32_t> argb = toArgb(image);
     SDL_UpdateTexture(t, nullptr, argb.data(), width_ * 4);
     opaque_ = allOpaque(image);
+    spansKnown_ = false;
 }
 
 Renderer& Renderer::get() {
@@ -104,6 +107,10 @@ bool Renderer::init(const RendererConfig& config) {
         case RenderBackend::Software: {
             surface_ = SDL_CreateRGBSurfaceWithFormat(0, frameW_, frameH_, 32, kTextureFormat);
             if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+            if (surface_) {
+                framePixels_ = surface_->pixels;
+                framePitch_ = surface_->pitch;
+            }
             if (!renderer_) {
                 log::error(std::string("Renderer: cannot create the software renderer: ") + SDL_GetError());
                 if (surface_) SDL_FreeSurface(surface_);
@@ -156,6 +163,8 @@ bool Renderer::init(const RendererConfig& config) {
 
 void Renderer::shutdown() {
     if (!ready_) return;
+    clearPending_ = false;
+    if (surface_ && renderer_) lendSurface(nullptr);
     target_.reset();
     frame_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -205,11 +214,29 @@ TexturePtr Renderer::wrap(SDL_Texture* texture, int w, int h, bool target) {
     return t;
 }
 
+int Renderer::pixelAccess() const {
+    // Streaming textures of the software renderer can be locked, which hands out their pixels.
+    return config_.backend == RenderBackend::Software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+}
+
+void Renderer::attachPixels(Texture& texture) {
+    if (config_.backend != RenderBackend::Software || !texture.texture_) return;
+    // The software renderer keeps a streaming texture's pixels in one place for its whole life,
+    // and locking it only points at them: the pointer stays good after the unlock.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture.texture_, nullptr, &pixels, &pitch) != 0) return;
+    SDL_UnlockTexture(texture.texture_);
+    if (pitch % 4 != 0) return;
+    texture.pixels_ = static_cast<uint32_t*>(pixels);
+    texture.pitch_ = pitch / 4;
+}
+
 TexturePtr Renderer::createTexture(const Image& image) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
     SDL_Texture* t = nullptr;
     if (renderer_) {
-        t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        t = SDL_CreateTexture(renderer_, kTextureFormat, pixelAccess(), image.width, image.height);
         if (!t) {
             log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
             return nullptr;
@@ -219,6 +246,7 @@ TexturePtr Renderer::createTexture(const Image& image) {
     }
     TexturePtr texture = wrap(t, image.width, image.height, false);
     texture->opaque_ = allOpaque(image);
+    attachPixels(*texture);
     return texture;
 }
 
@@ -231,8 +259,7 @@ TexturePtr Renderer::createTexture(SDL_Surface* surface) {
             log::error(std::string("Renderer: cannot convert a surface: ") + SDL_GetError());
             return nullptr;
         }
-        t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, converted->w,
-                              converted->h);
+        t = SDL_CreateTexture(renderer_, kTextureFormat, pixelAccess(), converted->w, converted->h);
         if (t) SDL_UpdateTexture(t, nullptr, converted->pixels, converted->pitch);
         SDL_FreeSurface(converted);
         if (!t) {
@@ -240,7 +267,9 @@ TexturePtr Renderer::createTexture(SDL_Surface* surface) {
             return nullptr;
         }
     }
-    return wrap(t, surface->w, surface->h, false);
+    TexturePtr texture = wrap(t, surface->w, surface->h, false);
+    attachPixels(*texture);
+    return texture;
 }
 
 TexturePtr Renderer::createStreamingTexture(int width, int height) {
@@ -253,20 +282,26 @@ TexturePtr Renderer::createStreamingTexture(int width, int height) {
             return nullptr;
         }
     }
-    return wrap(t, width, height, false);
+    TexturePtr texture = wrap(t, width, height, false);
+    attachPixels(*texture);
+    return texture;
 }
 
 TexturePtr Renderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Texture* t = nullptr;
     if (renderer_) {
-        t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        // The software backend draws into a target through the frame's surface (lendSurface),
+        // so its targets are plain textures whose pixels can be reached.
+        t = SDL_CreateTexture(renderer_, kTextureFormat, surface_ ? pixelAccess() : SDL_TEXTUREACCESS_TARGET,
+                              width, height);
         if (!t) {
             log::error(std::string("Renderer: cannot create a render target: ") + SDL_GetError());
             return nullptr;
         }
     }
     TexturePtr p = wrap(t, width, height, true);
+    attachPixels(*p);
     if (t) {
         // A fresh target holds garbage on some drivers.
         TexturePtr previous = target_;
@@ -281,8 +316,34 @@ void Renderer::setRenderTarget(const TexturePtr& target) {
     target_ = target;
     clip_.reset();
     if (!renderer_) return;
+    if (surface_) {
+        lendSurface(target.get());
+        return;
+    }
     SDL_Texture* t = target ? target->sdl() : (frame_ ? frame_->sdl() : nullptr);
     SDL_SetRenderTarget(renderer_, t);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::lendSurface(const Texture* target) {
+    // SDL's software renderer draws into one surface. Pointing that surface at a target
+    // texture's pixels (they keep their place for the texture's life) makes every drawing
+    // path, SDL's and ours, land in the target; pointing it back restores the frame.
+    SDL_RenderFlush(renderer_);
+    void* pixels = framePixels_;
+    int w = frameW_, h = frameH_, pitch = framePitch_;
+    if (target && target->pixels_ && target->sdl()) {
+        pixels = target->pixels_;
+        w = target->width();
+        h = target->height();
+        pitch = target->pitch_ * 4;
+    }
+    surface_->pixels = pixels;
+    surface_->w = w;
+    surface_->h = h;
+    surface_->pitch = pitch;
+    SDL_SetClipRect(surface_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -293,13 +354,24 @@ Vec2 Renderer::targetSize() const {
 
 void Renderer::beginFrame() {
     setRenderTarget(nullptr);
-    clear(Color::black());
+    // The clear waits for the first drawing: a camera filling the whole frame replaces it.
+    clearPending_ = renderer_ != nullptr;
+}
+
+void Renderer::settleClear() const {
+    if (!clearPending_ || target_) return;
+    clearPending_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (clip_) const_cast<Renderer*>(this)->setClip(clip_);
 }
 
 void Renderer::endFrame() {
     if (!ready_) return;
     ++frameIndex_;
     setRenderTarget(nullptr);
+    settleClear();
     if (shotEvery_ > 0 && frameIndex_ % shotEvery_ == 0) writeAutoScreenshot();
     if (f12Pending_) {
         f12Pending_ = false;
@@ -361,6 +433,7 @@ void Renderer::applyBlend(SDL_Texture* texture, BlendMode blend) const {
 
 void Renderer::clear(Color color) {
     if (!renderer_) return;
+    if (!target_) clearPending_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
     SDL_RenderClear(renderer_);
@@ -386,6 +459,17 @@ void Renderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& c, Re
 
 void Renderer::drawImage(const Texture* texture, Rect dst, Rect uv, Color tint, BlendMode blend) {
     if (!renderer_ || dst.width <= 0 || dst.height <= 0) return;
+    if (clearPending_ && !target_) {
+        // An opaque fill over the whole frame leaves nothing of the clear to see.
+        Rect frame{0, 0, float(frameW_), float(frameH_)};
+        auto covers = [&](const Rect& r) {
+            return r.x <= 0 && r.y <= 0 && r.xMax() >= frame.width && r.yMax() >= frame.height;
+        };
+        if (!texture && blend == BlendMode::Opaque && covers(dst) && (!clip_ || covers(*clip_)))
+            clearPending_ = false;
+        else
+            settleClear();
+    }
     // Blending or adding at no alpha leaves every pixel as it was.
     if (to8(tint.a) == 0 && (blend == BlendMode::Alpha || blend == BlendMode::Additive)) return;
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
@@ -401,6 +485,7 @@ void Renderer::drawImage(const Texture* texture, Rect dst, Rect uv, Color tint, 
     SDL_Rect s{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)), int(std::lround(uv.width * tw)),
                int(std::lround(uv.height * th))};
     if (s.w <= 0 || s.h <= 0) return;
+    if (ownCopies_ && ownCopy(const_cast<Texture&>(*texture), s, d, tint, blend)) return;
     if (clipToTarget_ && !clipCopy(s, d)) return;
     // An opaque picture at full colour covers what is under it: copying skips the blend and,
     // when scaled, the temporary the blend goes through. Only whole inside the target: SDL
@@ -414,6 +499,56 @@ void Renderer::drawImage(const Texture* texture, Rect dst, Rect uv, Color tint, 
     SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
     SDL_SetTextureAlphaMod(t, to8(tint.a));
     SDL_RenderCopyF(renderer_, t, &s, &d);
+}
+
+bool Renderer::ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint,
+                       BlendMode blend) {
+    if (!surface_ || !texture.pixels_ || !texture.linear_ || !texture.sdl()) return false;
+    if (blend == BlendMode::Multiply || texture.pixels_ == surface_->pixels) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.width() || src.y + src.h > texture.height())
+        return false;
+    constexpr float kFar = float(1 << 24);
+    if (!(std::fabs(dst.x) < kFar && std::fabs(dst.y) < kFar && dst.w < kFar && dst.h < kFar)) return false;
+    ScaledBlit b;
+    b.source = texture.pixels_;
+    b.sourcePitch = texture.pitch_;
+    b.srcX = src.x;
+    b.srcY = src.y;
+    b.srcW = src.w;
+    b.srcH = src.h;
+    // A target's pixels change with every drawing into it; a picture's stay.
+    if (!texture.isRenderTarget()) {
+        if (!texture.spansKnown_) {
+            texture.spans_ = ScaledBlit::rowSpansOf(texture.pixels_, texture.width(), texture.height(), texture.pitch_);
+            texture.spansKnown_ = true;
+        }
+        b.rowSpans = texture.spans_.data();
+    }
+    // SDL places a copy at whole pixels by cutting the fractions off position and size alike.
+    b.dstX = int(dst.x);
+    b.dstY = int(dst.y);
+    b.dstW = int(dst.w);
+    b.dstH = int(dst.h);
+    if (b.dstW <= 0 || b.dstH <= 0) return true;
+    b.clipX1 = surface_->w;
+    b.clipY1 = surface_->h;
+    if (clip_) {
+        b.clipX0 = int(std::floor(clip_->x));
+        b.clipY0 = int(std::floor(clip_->y));
+        b.clipX1 = std::min(b.clipX1, int(std::ceil(clip_->xMax())));
+        b.clipY1 = std::min(b.clipY1, int(std::ceil(clip_->yMax())));
+    }
+    b.r = to8(tint.r);
+    b.g = to8(tint.g);
+    b.b = to8(tint.b);
+    b.a = to8(tint.a);
+    b.op = blend == BlendMode::Additive ? ScaledBlit::Op::Add
+           : blend == BlendMode::Opaque ? ScaledBlit::Op::Copy
+                                        : ScaledBlit::Op::Blend;
+    // What SDL still has queued lands first.
+    SDL_RenderFlush(renderer_);
+    PixelSpan frame{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+    return b.run(frame);
 }
 
 bool Renderer::clipCopy(SDL_Rect& src, SDL_FRect& dst) const {
@@ -446,6 +581,7 @@ void Renderer::fillRect(Rect dst, Color color, BlendMode blend) { drawImage(null
 void Renderer::drawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                             std::span<const int> indices, BlendMode blend) {
     if (!renderer_ || vertices.empty()) return;
+    settleClear();
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
     if (texture && !t) return;
     // SDL's software rasteriser overflows on triangles reaching far outside the target, so
@@ -544,6 +680,7 @@ void Renderer::setClip(std::optional<Rect> clip) {
 
 Image Renderer::readPixels() const {
     if (!renderer_) return {};
+    settleClear();
     Vec2 s = targetSize();
     Image img(int(s.x), int(s.y));
     SDL_Rect full{0, 0, img.width, img.height};

@@ -90,9 +90,16 @@ private:
     friend class Renderer;
     Texture() = default;
     SDL_Texture* texture_ = nullptr;
+    // The software backend's texture pixels (ARGB), read by its own scaled copy; null elsewhere.
+    uint32_t* pixels_ = nullptr;
+    int pitch_ = 0;  // in pixels
+    // Per row, the first visible pixel and one past the last; worked out on the first copy.
+    std::vector<int32_t> spans_;
+    bool spansKnown_ = false;
     int width_ = 0, height_ = 0;
     bool target_ = false;
     bool opaque_ = false;
+    bool linear_ = true;
     uint32_t generation_ = 0;
 };
 using TexturePtr = std::shared_ptr<Texture>;
@@ -221,6 +228,9 @@ public:
     /// Textured copies are cut to what lands inside the target (on by default;
     /// off only to compare against the uncut drawing).
     void setClipToTarget(bool on) { clipToTarget_ = on; }
+    /// The software backend copies scaled, tinted pictures into the frame itself (on by
+    /// default; off only to compare against SDL's own copy).
+    void setOwnCopies(bool on) { ownCopies_ = on; }
 
     /// The part of a triangle inside r (draw pixels), as a list of triangles.
     static std::vector<Vertex> clipTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Rect& r);
@@ -230,6 +240,12 @@ private:
     TexturePtr wrap(SDL_Texture* texture, int w, int h, bool target);
     void applyBlend(SDL_Texture* texture, BlendMode blend) const;
     bool clipCopy(SDL_Rect& src, SDL_FRect& dst) const;
+    bool ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint,
+                 BlendMode blend);
+    void attachPixels(Texture& texture);
+    void lendSurface(const Texture* target);
+    void settleClear() const;
+    int pixelAccess() const;
     void resizeFrame();
     void writeAutoScreenshot();
 
@@ -238,10 +254,14 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // software backend's frame
+    void* framePixels_ = nullptr;     // surface_'s own pixels while a target borrows it
+    int framePitch_ = 0;
     TexturePtr frame_;                // window backend's frame (letterboxed on present)
     TexturePtr target_;
     std::optional<Rect> clip_;
     bool clipToTarget_ = true;
+    bool ownCopies_ = true;
+    mutable bool clearPending_ = false;  // the frame is still to be cleared to black
     int frameW_ = 1280, frameH_ = 720;
     bool fullscreen_ = false;
     uint32_t generation_ = 1;
