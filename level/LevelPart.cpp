@@ -557,7 +557,12 @@ Sequence LevelPart::buildCameraScript() {
                 break;
             case CameraActionType::SetSubtitle: {
                 std::string key = parameterText(action, 0, part);
-                seq.appendCallback([key] { Const::setSubtitle(key); });
+                // A part found complete when it starts ends at once; its line must not then replace
+                // the next part's (the charge prompt after flowers opened ahead of time).
+                seq.appendCallback([self, key] {
+                    if (LevelPart* p = self.get(); p && p->gameObject().activeInHierarchy())
+                        Const::setSubtitle(key);
+                });
                 break;
             }
             case CameraActionType::Freedom:

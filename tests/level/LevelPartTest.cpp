@@ -195,6 +195,22 @@ TEST_F(LevelPartTest, BrokenScriptStepsAreSkippedAndControlStillComesBack) {
     EXPECT_TRUE(logs.contains("not a number"));
 }
 
+TEST_F(LevelPartTest, AScriptLineIsDroppedOnceItsPartHasEnded) {
+    for (bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "part ended before its line" : "part still running");
+        Const::setSubtitle("");
+        LevelPart& part = makePart(ended ? "Ended" : "Running", 2, 3);
+        part.cameraAction = {{CameraActionType::Delay, {"1"}}, {CameraActionType::SetSubtitle, {"找到小鱼"}}};
+        part.gameObject().SetActive(true);
+        part.LevelPartStart();
+        frames(2);
+        if (ended) part.gameObject().SetActive(false);
+        frames(60);
+        EXPECT_EQ(subtitle(), ended ? "" : "找到小鱼");
+        part.gameObject().SetActive(false);
+    }
+}
+
 TEST_F(LevelPartTest, InvokeStepCallsARegisteredMethodOfThePart) {
     LevelPart& part = makePart("Part", 1, 3);
     part.cameraAction = {{CameraActionType::DisableControl, {}},
