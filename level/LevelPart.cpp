@@ -925,10 +925,12 @@ void LevelPart::buildWhiteLotus() {
     });
 }
 
-// After the last line the white fish swims back to its post and the player is free again.
+// After the last line the white fish swims back to its post and the player is free again; the gate
+// is open by now, so the line says where to go.
 void LevelPart::talkFollowUp() {
     if (playTalk() || functionExecuted) return;
     functionExecuted = true;
+    Const::setSubtitle(kFindExit);
     if (BlackFishController* black = blackFishOf(*this)) {
         black->destinationType = dtPatrol;
         black->destPoint = Object::Find("#shouhu3");

@@ -78,7 +78,7 @@ TEST_F(LevelScriptsTest, APressDuringATalkLineDoesNotSkipItAndTheLastPressFreesT
     press(InputType::button1Down);
     EXPECT_TRUE(part.functionExecuted);
     EXPECT_EQ(Const::gameState, gsGame);
-    EXPECT_TRUE(subtitle().empty());
+    EXPECT_EQ(subtitle(), "找到出口") << "the talk over, the line says where to go";
 }
 
 TEST_F(LevelScriptsTest, TheLotusSlowsTimeForASecondUnlessAnotherMomentIsOpen) {
