@@ -418,9 +418,18 @@ bool LevelPart::playTalk() {
         if (LevelPart* p = self.get()) {
             p->displaying = false;
             ++p->nextTalk;
+            showTalkContinue();
         }
     });
     return true;
+}
+
+// The line has had its second: the confirm key's picture after it tells the player a press goes on.
+void LevelPart::showTalkContinue() {
+    Object* line = Object::Find("Canvas/Subtitle");
+    auto* text = line ? line->GetComponent<engine::ui::Text>() : nullptr;
+    if (!text || text->text.empty() || text->text.find('$') != std::string::npos) return;
+    text->text += "  <color=#00000000>$</color>";
 }
 
 // ---- step operations ----

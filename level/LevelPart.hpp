@@ -154,6 +154,7 @@ private:
     void releaseCharge();
     void updateCharge();
     void talkFollowUp();
+    static void showTalkContinue();
     /// A light-gear-then-open step on the iron gate named `gate`: `gear` 0 lights none.
     void ironGateStep(const std::string& gate, int gear, bool open);
     bool isChargePart() const;

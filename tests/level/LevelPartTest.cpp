@@ -101,7 +101,7 @@ TEST_F(LevelPartTest, TalkLinesSwallowPressesWhileALineIsShown) {
         EXPECT_TRUE(part.playTalk());
         frames(31);
     }
-    EXPECT_EQ(subtitle(), "白鱼精灵：也许你这份力量能解开这些谜");
+    EXPECT_EQ(subtitle(), "白鱼精灵：也许你这份力量能解开这些谜  <color=#00000000>$</color>");
     EXPECT_FALSE(part.playTalk()) << "the press after the last line";
     EXPECT_EQ(subtitle(), "");
 

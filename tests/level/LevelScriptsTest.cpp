@@ -69,6 +69,7 @@ TEST_F(LevelScriptsTest, APressDuringATalkLineDoesNotSkipItAndTheLastPressFreesT
     press(InputType::button1Down);
     EXPECT_EQ(subtitle(), first) << "a line stays up for its second";
     seconds(1.1f);
+    EXPECT_EQ(subtitle(), first + "  <color=#00000000>$</color>") << "then the confirm key shows after it";
     for (int line = 1; line < 4; ++line) {
         press(InputType::button1Down);
         EXPECT_NE(subtitle(), first);
