@@ -84,8 +84,14 @@ void SubtitleDress::placeAwayFromTheFish(engine::ui::Text& text) {
         atTop_ = false;
     } else {
         // A share of the camera's own picture, whatever size it renders at.
-        const float fishY = camera->WorldToViewportPoint(fish->transform().position()).y;  // 0 at the bottom
-        if (!atTop_ && fishY < lowFraction) atTop_ = true;
+        const engine::Vec3 view = camera->WorldToViewportPoint(fish->transform().position());
+        const float fishY = view.y;  // 0 at the bottom
+        // While the camera tours elsewhere the fish is out of the picture: the line keeps to its
+        // usual place at the bottom instead of covering what the tour shows.
+        if (view.x < 0 || view.x > 1 || view.y < 0 || view.y > 1)
+            atTop_ = false;
+        else if (!atTop_ && fishY < lowFraction)
+            atTop_ = true;
         if (atTop_ && fishY > lowFraction + kSideMargin) atTop_ = false;
     }
     const float y = atTop_ ? 1.0f : 0.0f;

@@ -423,9 +423,18 @@ bool LevelPart::playTalk() {
         if (LevelPart* p = self.get()) {
             p->displaying = false;
             ++p->nextTalk;
+            showTalkContinue();
         }
     });
     return true;
+}
+
+// The line has had its second: the confirm key's picture after it tells the player a press goes on.
+void LevelPart::showTalkContinue() {
+    Object* line = Object::Find("Canvas/Subtitle");
+    auto* text = line ? line->GetComponent<engine::ui::Text>() : nullptr;
+    if (!text || text->text.empty() || text->text.find('$') != std::string::npos) return;
+    text->text += "  <color=#00000000>$</color>";
 }
 
 // ---- step operations ----
@@ -562,7 +571,12 @@ Sequence LevelPart::buildCameraScript() {
                 break;
             case CameraActionType::SetSubtitle: {
                 std::string key = parameterText(action, 0, part);
-                seq.appendCallback([key] { Const::setSubtitle(key); });
+                // A part found complete when it starts ends at once; its line must not then replace
+                // the next part's (the charge prompt after flowers opened ahead of time).
+                seq.appendCallback([self, key] {
+                    if (LevelPart* p = self.get(); p && p->gameObject().activeInHierarchy())
+                        Const::setSubtitle(key);
+                });
                 break;
             }
             case CameraActionType::Freedom:
@@ -925,10 +939,12 @@ void LevelPart::buildWhiteLotus() {
     });
 }
 
-// After the last line the white fish swims back to its post and the player is free again.
+// After the last line the white fish swims back to its post and the player is free again; the gate
+// is open by now, so the line says where to go.
 void LevelPart::talkFollowUp() {
     if (playTalk() || functionExecuted) return;
     functionExecuted = true;
+    Const::setSubtitle(kFindExit);
     if (BlackFishController* black = blackFishOf(*this)) {
         black->destinationType = dtPatrol;
         black->destPoint = Object::Find("#shouhu3");

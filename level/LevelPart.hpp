@@ -27,6 +27,8 @@ class FishController;
 
 class LevelPart : public engine::Component {
 public:
+    /// Puts the confirm key's picture after the subtitle line: a talk line that a press now moves on.
+    static void showTalkContinue();
     int32_t levelNumber = 0;
     /// 1-based number of the part in its level.
     int32_t partNumber = 0;

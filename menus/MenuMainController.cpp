@@ -46,7 +46,12 @@ void MenuMainController::Awake() {
 }
 
 void MenuMainController::OnEnable() {
-    touch_.activate(*this, TouchScheme::Focus, [this] { return menu_tweens::live(nodes); });
+    // The pause row is first switched on by a key press, so the touch objects are taken at the end of that
+    // frame, before Start has gathered the items; without them the first pause ignored every click.
+    touch_.activate(*this, TouchScheme::Focus, [this] {
+        if (nodes.empty()) Init(1);
+        return menu_tweens::live(nodes);
+    });
 }
 
 void MenuMainController::OnDisable() { touch_.deactivate(*this); }

@@ -30,7 +30,8 @@ using engine::Vec2;
 namespace {
 
 // Canvas units of the 1920×1080 reference screen, like the other pages of the title.
-constexpr float kPageY = 420;
+// Low enough that the page title stands clear of the raised row's labels above it.
+constexpr float kPageY = 390;
 constexpr Vec2 kPageSize{1240, 560};
 constexpr float kFirstRowY = 170;
 constexpr float kRowStep = 50;
@@ -338,7 +339,7 @@ void MenuOptionsPages::build() {
         view.object = po;
         Object* focus = makeObject("RowFocus", *po, {0, kFirstRowY}, {kRowSize.x + 40, kRowSize.y + 6});
         view.focus = &makeImage(*focus, "sprites/menu/option_row.svg", 0);
-        Object* hint = makeObject("Hint", *po, {0, -kPageSize.y / 2 + 100}, {kPageSize.x - 80, 40});
+        Object* hint = makeObject("Hint", *po, {0, -kPageSize.y / 2 + 70}, {kPageSize.x - 80, 40});
         view.hint = &makeText(*hint, "", kHintSize, engine::TextAnchor::MiddleCenter, kValueColor);
         view.hint->color.a = 0;
         for (size_t r = 0; r < page.options.size(); ++r) {

@@ -14,15 +14,22 @@
 #include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "fish/FishController.hpp"
 #include "input/MenuInput.hpp"
+#include "menus/LanguageManager.hpp"
 #include "menus/MenuTweens.hpp"
+#include "services/AchievementToast.hpp"
 
 using engine::Object;
 
 namespace {
 constexpr float kTint = 1.0f;  // seconds: the tester eases towards the skin colour
 constexpr float kMarkFade = 0.2f;
+// The unlock line sits under the skin's name, between the wave line and the page dots (reference pixels).
+constexpr float kHintDrop = 125;
+constexpr int kHintSize = 26;
 
 Object* childNamed(Object& parent, const char* name) {
     engine::Transform* t = parent.transform().find(name);
@@ -62,12 +69,52 @@ void MenuSkinController::setUpPages() {
                                         std::to_string(save.skinUnlock.size()) + ")");
             bool locked = save.skinUnlock[i] < 1;
             if (Object* lock = childNamed(*p, "Lock")) lock->SetActive(locked);
+            showUnlockHint(*p, static_cast<int32_t>(i), locked);
             if (Object* mark = childNamed(*p, "focus"))
                 mark->SetActive(static_cast<int32_t>(i) == save.currentSkinId);
         }
     } catch (const std::exception& e) {
         engine::log::error(std::string("skin exception: ") + e.what());
     }
+}
+
+int32_t MenuSkinController::trophyForSkin(int32_t skin) {
+    const auto count = static_cast<int32_t>(AchievementToast::names().size());
+    for (int32_t trophy = 0; trophy < count; ++trophy)
+        if (GameDataManager::skinForTrophy(trophy) == skin) return trophy;
+    return -1;
+}
+
+// A lock alone leaves a player guessing; the line names the achievement that opens the skin.
+void MenuSkinController::showUnlockHint(Object& page, int32_t skin, bool locked) {
+    Object* hint = childNamed(page, "UnlockHint");
+    if (!hint) {
+        hint = Object::create("UnlockHint", page.scene(), &page.transform());
+        auto& rect = hint->AddComponent<engine::ui::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+        rect.anchoredPosition = {0, -kHintDrop};
+        rect.sizeDelta = {1000, 40};
+        rect.apply();
+        auto& text = hint->AddComponent<engine::ui::Text>();
+        text.fontSize = kHintSize;
+        text.alignment = engine::TextAnchor::MiddleCenter;
+        text.color = engine::Color(0.93f, 0.99f, 0.97f, 0);  // faded in with the page's other contents
+        text.raycastTarget = false;
+        if (LanguageManager::inst().currentFont)
+            text.font = LanguageManager::inst().currentFont;
+        else
+            text.setFont("Fonts/MFYueHei-Light SDF");
+    }
+    auto* text = hint->GetComponent<engine::ui::Text>();
+    if (!text) return;
+    const int32_t trophy = trophyForSkin(skin);
+    text->text.clear();
+    if (!locked || trophy < 0) return;
+    LanguageManager& lang = LanguageManager::inst();
+    std::string line = lang.GetValue(kUnlockHint);
+    const std::string name = lang.GetValue(AchievementToast::names()[static_cast<size_t>(trophy)]);
+    if (size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, name);
+    text->text = line;
 }
 
 void MenuSkinController::Update() {

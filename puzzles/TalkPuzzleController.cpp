@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "input/MenuInput.hpp"
+#include "level/LevelPart.hpp"
 #include "puzzles/PuzzleController.hpp"
 #include "world/StarAndPuzzle.hpp"
 
@@ -74,6 +75,7 @@ bool TalkPuzzleController::playTalk() {
             TalkPuzzleController* talk = self.get();
             talk->displaying = false;
             ++talk->nextTalk;
+            LevelPart::showTalkContinue();
         });
     return true;
 }

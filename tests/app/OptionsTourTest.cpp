@@ -138,13 +138,13 @@ INSTANTIATE_TEST_SUITE_P(Devices, OptionsTour, ::testing::Values("keyboard", "ga
 
 TEST(OptionsTourMouse, AClickOnARowChangesItsValue) {
     // The options item sits last in the row; on the 1280×720 headless screen the rows of a page
-    // lie 50 of 1080 reference pixels apart from y = 590, their values right of the centre.
+    // lie 50 of 1080 reference pixels apart from y = 560, their values right of the centre.
     TimelineWriter w;
     w.click(140.0f + 166.7f * 6, 266.7f);
     w.frame += 60;
-    w.click(640 + 410 * 2.0f / 3, 720 - (1080 - 590) * 2.0f / 3);  // fullscreen: right half toggles it
+    w.click(640 + 410 * 2.0f / 3, 720 - (1080 - 560) * 2.0f / 3);  // fullscreen: right half toggles it
     w.frame += 20;
-    w.click(640 + 350 * 2.0f / 3, 720 - (1080 - 540) * 2.0f / 3);  // window size, one step up
+    w.click(640 + 350 * 2.0f / 3, 720 - (1080 - 510) * 2.0f / 3);  // window size, one step up
     w.frame += 20;
     app_test::Recording run = app_test::play("LevelSelectScene2", "options-mouse", w, optionsState, 30);
     EXPECT_TRUE(

@@ -25,6 +25,7 @@
 #include "level/LevelPart.hpp"
 #include "level/TutorialGuidePart.hpp"
 #include "menus/MenuOptionsPages.hpp"
+#include "menus/MenuSkinController.hpp"
 #include "puzzles/PairPuzzleController.hpp"
 #include "puzzles/TalkPuzzleController.hpp"
 #include "puzzles/TreePuzzleController.hpp"
@@ -145,6 +146,8 @@ KeyMap gatherFromCode() {
     for (const std::string& text : ChaseStoryController::texts())
         keys.emplace(text, "ChaseStoryController::texts()");
     for (const std::string& text : MenuOptionsPages::texts()) keys.emplace(text, "MenuOptionsPages::texts()");
+    for (const std::string& text : MenuSkinController::texts())
+        keys.emplace(text, "MenuSkinController::texts()");
     return keys;
 }
 

@@ -228,5 +228,32 @@ TEST_F(ButtonIcons, TheSubtitleLineMovesUpForALowFishButStaysBelowAPuzzlePanel) 
     EXPECT_FLOAT_EQ(top(), 1);
 }
 
+// The line moves to the top while the fish swims low in the picture, and back to the bottom once the
+// fish is out of the picture (a camera tour shows something else).
+TEST_F(ButtonIcons, TheSubtitleLineKeepsClearOfTheFishOnlyWhileTheFishIsInThePicture) {
+    Subtitle s = makeSubtitle("Find the exit", 0);
+    auto* rect = s.text->GetComponent<RectTransform>();
+    s.text->gameObject().AddComponent<SubtitleDress>();
+    engine::Object* cameraObject = engine::Object::create("Camera");
+    cameraObject->AddComponent<engine::Camera>().orthographicSize = 5;
+    engine::Object* fish = engine::Object::create("#fish_zhuyu");
+    struct Case {
+        const char* name;
+        float fishY;  // world units; the picture shows -5 .. 5
+        bool atTop;
+    };
+    const Case cases[] = {
+        {"fish in the middle", 0, false},
+        {"fish low in the picture", -4, true},
+        {"fish below the picture", -9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fish->transform().setPosition({0, c.fishY, 0});
+        frames(1);
+        EXPECT_FLOAT_EQ(rect->anchorMin.y, c.atTop ? 1.0f : 0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace input_test

@@ -101,7 +101,7 @@ TEST_F(LevelPartTest, TalkLinesSwallowPressesWhileALineIsShown) {
         EXPECT_TRUE(part.playTalk());
         frames(31);
     }
-    EXPECT_EQ(subtitle(), "白鱼精灵：也许你这份力量能解开这些谜");
+    EXPECT_EQ(subtitle(), "白鱼精灵：也许你这份力量能解开这些谜  <color=#00000000>$</color>");
     EXPECT_FALSE(part.playTalk()) << "the press after the last line";
     EXPECT_EQ(subtitle(), "");
 
@@ -193,6 +193,22 @@ TEST_F(LevelPartTest, BrokenScriptStepsAreSkippedAndControlStillComesBack) {
     EXPECT_TRUE(logs.contains("#nowhere"));
     EXPECT_TRUE(logs.contains("NoSuchMethod"));
     EXPECT_TRUE(logs.contains("not a number"));
+}
+
+TEST_F(LevelPartTest, AScriptLineIsDroppedOnceItsPartHasEnded) {
+    for (bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "part ended before its line" : "part still running");
+        Const::setSubtitle("");
+        LevelPart& part = makePart(ended ? "Ended" : "Running", 2, 3);
+        part.cameraAction = {{CameraActionType::Delay, {"1"}}, {CameraActionType::SetSubtitle, {"找到小鱼"}}};
+        part.gameObject().SetActive(true);
+        part.LevelPartStart();
+        frames(2);
+        if (ended) part.gameObject().SetActive(false);
+        frames(60);
+        EXPECT_EQ(subtitle(), ended ? "" : "找到小鱼");
+        part.gameObject().SetActive(false);
+    }
 }
 
 TEST_F(LevelPartTest, InvokeStepCallsARegisteredMethodOfThePart) {

@@ -69,6 +69,7 @@ TEST_F(LevelScriptsTest, APressDuringATalkLineDoesNotSkipItAndTheLastPressFreesT
     press(InputType::button1Down);
     EXPECT_EQ(subtitle(), first) << "a line stays up for its second";
     seconds(1.1f);
+    EXPECT_EQ(subtitle(), first + "  <color=#00000000>$</color>") << "then the confirm key shows after it";
     for (int line = 1; line < 4; ++line) {
         press(InputType::button1Down);
         EXPECT_NE(subtitle(), first);
@@ -78,7 +79,7 @@ TEST_F(LevelScriptsTest, APressDuringATalkLineDoesNotSkipItAndTheLastPressFreesT
     press(InputType::button1Down);
     EXPECT_TRUE(part.functionExecuted);
     EXPECT_EQ(Const::gameState, gsGame);
-    EXPECT_TRUE(subtitle().empty());
+    EXPECT_EQ(subtitle(), "找到出口") << "the talk over, the line says where to go";
 }
 
 TEST_F(LevelScriptsTest, TheLotusSlowsTimeForASecondUnlessAnotherMomentIsOpen) {

@@ -252,6 +252,25 @@ TEST_F(MainRowTest, RowAndPagesPushTheirTouchSchemesAndRegisterTheirObjects) {
     EXPECT_TRUE(in.touchObjects.empty());
 }
 
+// Switches an object on from inside a frame, the way a key press opens the pause row.
+struct SwitchOnInUpdate : engine::Component {
+    engine::Handle<Object> target;
+    void Update() override {
+        if (Object* o = target.get()) o->SetActive(true);
+        target = {};
+    }
+};
+
+TEST_F(MainRowTest, RowFirstSwitchedOnDuringAFrameRegistersItsItemsForTheFirstTap) {
+    auto& m = row(4, {}, true);
+    m.gameObject().SetActive(false);
+    Object::create("Switch", &scene())->AddComponent<SwitchOnInUpdate>().target = &m.gameObject();
+    frames(2);
+    MenuInput& in = MenuInput::inst();
+    ASSERT_EQ(in.touchObjects.size(), 1u);
+    EXPECT_EQ(in.touchObjects.back().size(), 4u);
+}
+
 using PagesTest = MenuTest;
 
 TEST_F(PagesTest, PointsAndLightsShowWhereTheCurrentPageIs) {

@@ -316,7 +316,14 @@ TEST_F(TitlePagesTest, SkinPagesShowLocksAndTheSkinInUseAndChooseOnlyUnlockedSki
         SCOPED_TRACE(i);
         EXPECT_EQ(shown(*c.nodes[i], "Lock"), locks[i]);
         EXPECT_EQ(shown(*c.nodes[i], "focus"), i == 2);
+        engine::Transform* hint = c.nodes[i]->transform().find("UnlockHint");
+        ASSERT_NE(hint, nullptr);
+        const std::string& line = hint->gameObject().GetComponent<engine::ui::Text>()->text;
+        EXPECT_EQ(line.empty(), !locks[i]) << "a locked skin names the achievement that opens it: " << line;
+        EXPECT_EQ(line.find("{0}"), std::string::npos) << line;
     }
+    for (size_t skin = 1; skin < GameSaveData::current.skinUnlock.size(); ++skin)
+        EXPECT_GE(MenuSkinController::trophyForSkin(static_cast<int32_t>(skin)), 0) << "skin " << skin;
 
     c.setMenuFocus(true);
     seconds(0.6f);

@@ -71,7 +71,8 @@ TEST_F(TalkTest, TheWhiteFishSaysSixLinesAndAPauseHoldsTheTalk) {
             GameState was = Const::gameState;
             Const::gameState = gsPause;
             release();
-            EXPECT_EQ(subtitle(), key(lines[i]));
+            EXPECT_EQ(subtitle(), key(lines[i]) + "  <color=#00000000>$</color>")
+                << "the line waits with the confirm key after it";
             Const::gameState = was;
         }
         release();
