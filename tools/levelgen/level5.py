@@ -14,7 +14,6 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import river  # noqa: E402
 import scene as sc  # noqa: E402
-import talk_kit  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
@@ -87,7 +86,7 @@ def talk_hud():
             if sub["name"] == "Portrait":
                 sub["components"][0]["sprite"] = "sprites/fish/fish_small.svg"
                 sub["components"][0]["color"] = [0.92, 0.97, 1, 1]
-    return talk_kit.add_next_cue(hud)
+    return hud
 
 
 def white_fish():

@@ -15,7 +15,6 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import river  # noqa: E402
 import scene as sc  # noqa: E402
-import talk_kit  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
@@ -242,8 +241,7 @@ def way_hint():
 
 def talk_hud():
     """The HUD with the toad's talk; the toad hands over the last puzzle piece."""
-    hud = sc.puzzle_hud(["ToadTalk"], extra=[way_hint()])
-    return talk_kit.add_next_cue(hud)
+    return sc.puzzle_hud(["ToadTalk"], extra=[way_hint()])
 
 
 def objects(loops):

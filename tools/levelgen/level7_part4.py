@@ -13,7 +13,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 import late_kit as kit  # noqa: E402
 import river  # noqa: E402
 import scene as sc  # noqa: E402
-import talk_kit  # noqa: E402
 
 ROOT = kit.ROOT
 
@@ -66,7 +65,7 @@ def objects(loops):
     parts = ["LevelPart1:LevelPart", "LevelPart2:LevelPart"]
     objs = sc.core(level_num=7, save_level=6, save_part=3, parts=parts, part_objects=["Extras/Part1", "Exit"],
                    music="audio/level_music_l7_spring.json", first_part=False, show_story=False, camera_at=(-2, 0))
-    objs[3] = talk_kit.add_next_cue(sc.puzzle_hud(["ToadTalk"]))
+    objs[3] = sc.puzzle_hud(["ToadTalk"])
     objs.append(sc.bounds(*BOUNDS))
     objs.append({"name": "Extras", "children": [{"name": "Part1", "active": False}]})
     lights = [(x, y, 2.2) for x, y in [(0, 0), (12, 0), (15, -9.5), (28, 10.5), (30, 0), (38, -9), (55, 0)]]
