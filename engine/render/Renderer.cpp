@@ -216,7 +216,8 @@ TexturePtr Renderer::wrap(SDL_Texture* texture, int w, int h, bool target) {
 
 int Renderer::pixelAccess() const {
     // Streaming textures of the software renderer can be locked, which hands out their pixels.
-    return config_.backend == RenderBackend::Software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    return config_.backend == RenderBackend::Software ? SDL_TEXTUREACCESS_STREAMING
+                                                      : SDL_TEXTUREACCESS_STATIC;
 }
 
 void Renderer::attachPixels(Texture& texture) {
@@ -519,7 +520,8 @@ bool Renderer::ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& d
     // A target's pixels change with every drawing into it; a picture's stay.
     if (!texture.isRenderTarget()) {
         if (!texture.spansKnown_) {
-            texture.spans_ = ScaledBlit::rowSpansOf(texture.pixels_, texture.width(), texture.height(), texture.pitch_);
+            texture.spans_ =
+                ScaledBlit::rowSpansOf(texture.pixels_, texture.width(), texture.height(), texture.pitch_);
             texture.spansKnown_ = true;
         }
         b.rowSpans = texture.spans_.data();

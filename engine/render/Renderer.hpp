@@ -240,8 +240,7 @@ private:
     TexturePtr wrap(SDL_Texture* texture, int w, int h, bool target);
     void applyBlend(SDL_Texture* texture, BlendMode blend) const;
     bool clipCopy(SDL_Rect& src, SDL_FRect& dst) const;
-    bool ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint,
-                 BlendMode blend);
+    bool ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend);
     void attachPixels(Texture& texture);
     void lendSurface(const Texture* target);
     void settleClear() const;
@@ -256,7 +255,7 @@ private:
     SDL_Surface* surface_ = nullptr;  // software backend's frame
     void* framePixels_ = nullptr;     // surface_'s own pixels while a target borrows it
     int framePitch_ = 0;
-    TexturePtr frame_;                // window backend's frame (letterboxed on present)
+    TexturePtr frame_;  // window backend's frame (letterboxed on present)
     TexturePtr target_;
     std::optional<Rect> clip_;
     bool clipToTarget_ = true;
