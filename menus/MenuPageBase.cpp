@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "input/MenuInput.hpp"
 #include "menus/MenuMainController.hpp"
 #include "menus/MenuSounds.hpp"
@@ -24,6 +26,11 @@ constexpr float kOtherPoint = 0.55f;
 constexpr float kContentsFade = 0.5f;
 // "ui_o" rises by 50 of 1080 reference pixels while the pages have the focus.
 constexpr float kRaisedFraction = 0.046296295f;
+// A page dot takes mouse clicks within half the dot spacing (reference pixels).
+constexpr float kDotReach = 18;
+// The side lights take mouse clicks only beside the pages, in the band between the bottom row (dots,
+// back prompt) and the top edge, fractions of the screen height.
+constexpr float kLightBandBottom = 0.15f, kLightBandTop = 0.85f;
 
 void fadePath(const Object& holder, const std::string& path, float alpha, float seconds) {
     engine::Transform* t = holder.transform().find(path);
@@ -54,6 +61,11 @@ Object* MenuPageBase::page(int i) const {
 
 void MenuPageBase::Update() {
     if (!isInFocus) return;
+    if (const int target = pageClicked(); target >= 0) {
+        MenuInput::inst().ResetInput();  // the click turned the pages: it backs nothing out
+        jumpTo(target);
+        return;
+    }
     switch (MenuInput::inst().GetInput(0)) {
         case InputType::Left: {
             const int from = currentIndex;
@@ -81,7 +93,60 @@ void MenuPageBase::Update() {
     }
 }
 
-void MenuPageBase::moveToFocus(bool isLeft) {
+// Only the mouse aims this finely; a fingertip keeps the coarse reading (anywhere near the edge goes
+// back), where the small dots would catch taps meant for the edge.
+int MenuPageBase::pageClicked() const {
+    const MenuInput& in = MenuInput::inst();
+    if (!in.existTouchKeyCode || in.GetInput(0) != InputType::button0Down) return -1;
+    const engine::Touch* click = nullptr;
+    for (const engine::Touch& t : engine::Input::touches())
+        if (t.fingerId == engine::kMouseFingerId && t.phase == engine::TouchPhase::Ended) click = &t;
+    if (!click) return -1;
+    const engine::Vec2 at = click->position;
+    int nearest = -1;
+    float best = kDotReach * menu_tweens::canvasScaleFactor();
+    for (int k = 0; k < count(); ++k) {
+        const engine::Transform* dot = gameObject().transform().find("ui_line/track" + std::to_string(k));
+        if (!dot) continue;
+        const engine::Vec3 p = dot->position();
+        const float d = engine::Vec2::distance(engine::Vec2{p.x, p.y}, at);
+        if (d <= best) {
+            best = d;
+            nearest = k;
+        }
+    }
+    if (nearest >= 0) return nearest;
+    const float h = menu_tweens::screenHeight();
+    if (at.y < kLightBandBottom * h || at.y > kLightBandTop * h) return -1;
+    auto lightHas = [&](const char* path) {
+        const engine::Transform* t = gameObject().transform().find(path);
+        const auto* rect = t ? t->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+        return rect && rect->containsWorldPoint(at);
+    };
+    if (currentIndex > 0 && lightHas("ui_line/ui_light_left")) return currentIndex - 1;
+    if (currentIndex + 1 < count() && lightHas("ui_line/ui_light_right")) return currentIndex + 1;
+    return -1;
+}
+
+void MenuPageBase::jumpTo(int index) {
+    const int from = currentIndex;
+    if (index == from) return;
+    currentIndex = index;
+    menu_sounds::slide(aus.get());
+    // Pages passed over are hidden; parked on their new side, a later step slides them in from there.
+    const bool forward = index > from;
+    const float parkX = forward ? 0.0f : menu_tweens::screenWidth();
+    for (int i = std::min(from, index) + 1; i < std::max(from, index); ++i)
+        if (Object* p = page(i)) {
+            const engine::Vec3 at = p->transform().position();
+            p->transform().setPosition({parkX, at.y, at.z});
+        }
+    slide(from, forward);
+}
+
+void MenuPageBase::moveToFocus(bool isLeft) { slide(isLeft ? currentIndex - 1 : currentIndex + 1, isLeft); }
+
+void MenuPageBase::slide(int leavingIndex, bool leavesLeft) {
     Object* current = page(currentIndex);
     if (!current) return;
     float width = menu_tweens::screenWidth();
@@ -92,9 +157,8 @@ void MenuPageBase::moveToFocus(bool isLeft) {
         });
     seq.append(menu_tweens::moveX(*current, 0.5f * width, kSlide))
         .join(menu_tweens::scaleTo(*current, 1, kSlide));
-    Object* leaving = isLeft ? page(currentIndex - 1) : page(currentIndex + 1);
-    if (leaving)
-        seq.join(menu_tweens::moveX(*leaving, isLeft ? 0.0f : width, kSlide))
+    if (Object* leaving = page(leavingIndex))
+        seq.join(menu_tweens::moveX(*leaving, leavesLeft ? 0.0f : width, kSlide))
             .join(menu_tweens::scaleTo(*leaving, 0, kSlide));
 }
 

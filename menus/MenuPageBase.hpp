@@ -47,6 +47,12 @@ protected:
 
 private:
     void fadeContents(float alpha);
+    /// The page a mouse click that would back out asks for instead (a page dot, or a side light with
+    /// a page on its side); -1 when it asks for none.
+    int pageClicked() const;
+    /// Slides straight to another page, however far.
+    void jumpTo(int index);
+    void slide(int leaving, bool leavesLeft);
 
     MenuTouch touch_;
 };

@@ -111,8 +111,8 @@ const std::map<std::string, int> kPad = {
     {"confirm", 0}, {"back", 1}, {"down", 12}, {"left", 13}, {"right", 14}};
 
 /// The mouse clicks the row's items and the video controls, drags the pages and clicks the
-/// middle of the screen to confirm, outside it to go back (screen pixels from the bottom left
-/// of the 1280x720 headless screen).
+/// middle of the screen to confirm and the back prompt in the bottom-left corner to go back
+/// (screen pixels from the bottom left of the 1280x720 headless screen; the side lights turn pages).
 void mouseStep(TimelineWriter& w, const Action& a, int& /*row*/) {
     auto click = [&](float x, float y) {
         w.click(x, y);
@@ -133,7 +133,7 @@ void mouseStep(TimelineWriter& w, const Action& a, int& /*row*/) {
             click(640, 360);
             break;
         case Step::Back:
-            click(60, 360);
+            click(100, 53);
             break;
         case Step::Video:
             click(640, 373);  // the play button of the video page

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/App.hpp"
@@ -25,6 +26,7 @@
 #include "engine/input/Device.hpp"
 #include "engine/input/Gestures.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "input/MenuInput.hpp"
 #include "menus/LanguageManager.hpp"
@@ -151,8 +153,15 @@ protected:
                 ->transform()
                 .setPosition(Vec3{900.0f + 36.0f * k, 105, 0});
         image(*child(*line, "ui_levelpoint_current")).color.a = 0;
-        image(*child(*line, "ui_light_left")).color.a = 0;
-        image(*child(*line, "ui_light_right")).color.a = 0;
+        // The lights are strips down the screen's sides, as in the title scene.
+        const std::pair<const char*, float> lights[] = {{"ui_light_left", 128}, {"ui_light_right", 1792}};
+        for (const auto& [side, x] : lights) {
+            Object* light = child(*line, side);
+            image(*light).color.a = 0;
+            auto& rect = light->AddComponent<engine::ui::RectTransform>();
+            rect.sizeDelta = {256, 1080};
+            rect.setAnchoredPosition({x, 540});
+        }
         return o->AddComponent<TestPages>();
     }
 };

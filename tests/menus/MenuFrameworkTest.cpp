@@ -6,6 +6,9 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/Mixer.hpp"
+#include "engine/input/Inject.hpp"
+#include "engine/input/TouchGestureController.hpp"
+#include "input/InputUpdater.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/MenuMainController2.hpp"
 #include "menus/MenuSubController.hpp"
@@ -355,6 +358,59 @@ TEST_F(PagesTest, SlidingMovesTheCurrentPageInAndItsNeighbourOut) {
     EXPECT_FLOAT_EQ(x(second), 1920);
     EXPECT_FLOAT_EQ(x(*p.nodes[2]), 1920) << "the third page never moved";
     EXPECT_FLOAT_EQ(p.nodes[2]->transform().localScale().x, 0);
+}
+
+TEST_F(PagesTest, AMouseClickOnADotOrASideLightTurnsThePagesAFingerTapStillBacksOut) {
+    namespace inject = engine::input::inject;
+    Object* camera = Object::create("Main Camera", &scene());
+    camera->AddComponent<InputUpdater>();
+    camera->AddComponent<engine::TouchGestureController>();
+    frames(1);
+    auto& p = pages(5);
+    p.gameObject().SetActive(true);
+    frames(1);
+    struct Case {
+        const char* name;
+        bool mouse;
+        engine::Vec2 at;
+        int page;  // from the third page
+        bool stays;
+    };
+    const Case cases[] = {
+        {"the last page's dot", true, {1044, 105}, 4, true},
+        {"the left light", true, {100, 540}, 1, true},
+        {"the right light", true, {1820, 700}, 3, true},
+        {"the middle confirms", true, {960, 540}, 2, true},
+        {"the top edge backs out", true, {960, 1060}, 2, false},
+        {"the light's corner by the back prompt backs out", true, {150, 80}, 2, false},
+        {"a finger on a dot backs out", false, {1044, 105}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.currentIndex = 2;
+        p.setMenuFocus(true);
+        seconds(0.7f);
+        if (c.mouse) {
+            inject::mousePosition(c.at);
+            inject::keyDown("Mouse0");
+            frames(1);
+            inject::keyUp("Mouse0");
+        } else {
+            inject::touch(1, c.at, engine::TouchPhase::Began);
+            frames(1);
+            inject::touch(1, c.at, engine::TouchPhase::Ended);
+        }
+        frames(1);
+        seconds(0.7f);
+        EXPECT_EQ(p.currentIndex, c.page);
+        EXPECT_EQ(p.isInFocus, c.stays);
+        if (c.stays) {
+            EXPECT_FLOAT_EQ(x(*p.nodes[static_cast<size_t>(c.page)]), 960);
+        }
+        if (c.page == 4) {
+            EXPECT_FLOAT_EQ(x(*p.nodes[3]), 0) << "the page passed over waits on its new side";
+        }
+    }
 }
 
 TEST_F(PagesTest, FocusRaisesUiOAndFadesTheContents) {
