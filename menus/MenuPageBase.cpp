@@ -123,8 +123,10 @@ int MenuPageBase::pageClicked() const {
         const auto* rect = t ? t->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
         return rect && rect->containsWorldPoint(at);
     };
-    if (currentIndex > 0 && lightHas("ui_line/ui_light_left")) return currentIndex - 1;
-    if (currentIndex + 1 < count() && lightHas("ui_line/ui_light_right")) return currentIndex + 1;
+    // A dark light (no page that way) takes the click and does nothing: clicking on through the
+    // pages must not end by leaving them.
+    if (lightHas("ui_line/ui_light_left")) return std::max(currentIndex - 1, 0);
+    if (lightHas("ui_line/ui_light_right")) return std::min(currentIndex + 1, count() - 1);
     return -1;
 }
 

@@ -373,21 +373,23 @@ TEST_F(PagesTest, AMouseClickOnADotOrASideLightTurnsThePagesAFingerTapStillBacks
         const char* name;
         bool mouse;
         engine::Vec2 at;
-        int page;  // from the third page
+        int from, page;
         bool stays;
     };
     const Case cases[] = {
-        {"the last page's dot", true, {1044, 105}, 4, true},
-        {"the left light", true, {100, 540}, 1, true},
-        {"the right light", true, {1820, 700}, 3, true},
-        {"the middle confirms", true, {960, 540}, 2, true},
-        {"the top edge backs out", true, {960, 1060}, 2, false},
-        {"the light's corner by the back prompt backs out", true, {150, 80}, 2, false},
-        {"a finger on a dot backs out", false, {1044, 105}, 2, false},
+        {"the last page's dot", true, {1044, 105}, 2, 4, true},
+        {"the left light", true, {100, 540}, 2, 1, true},
+        {"the right light", true, {1820, 700}, 2, 3, true},
+        {"the first page's dark left light does nothing", true, {100, 540}, 0, 0, true},
+        {"the last page's dark right light does nothing", true, {1820, 700}, 4, 4, true},
+        {"the middle confirms", true, {960, 540}, 2, 2, true},
+        {"the top edge backs out", true, {960, 1060}, 2, 2, false},
+        {"the light's corner by the back prompt backs out", true, {150, 80}, 2, 2, false},
+        {"a finger on a dot backs out", false, {1044, 105}, 2, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        p.currentIndex = 2;
+        p.currentIndex = c.from;
         p.setMenuFocus(true);
         seconds(0.7f);
         if (c.mouse) {
@@ -407,7 +409,7 @@ TEST_F(PagesTest, AMouseClickOnADotOrASideLightTurnsThePagesAFingerTapStillBacks
         if (c.stays) {
             EXPECT_FLOAT_EQ(x(*p.nodes[static_cast<size_t>(c.page)]), 960);
         }
-        if (c.page == 4) {
+        if (c.from == 2 && c.page == 4) {
             EXPECT_FLOAT_EQ(x(*p.nodes[3]), 0) << "the page passed over waits on its new side";
         }
     }
