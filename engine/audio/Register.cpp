@@ -49,8 +49,7 @@ void registerAudioTypes() {
     assets().setReleasable(std::type_index(typeid(AudioClip)));
     // Music renders on a scene load's worker, into the clip the build then asks for.
     addAssetPreparer("patches", [](const std::string& path) -> std::shared_ptr<void> {
-        if (path.rfind("audio/", 0) != 0 || path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0)
-            return nullptr;
+        if (!path.starts_with("audio/") || !path.ends_with(".json")) return nullptr;
         std::string error;
         return AudioClip::loadShared(assets().resolve(path), error, path);
     });

@@ -55,10 +55,6 @@ PreparedDocuments& documents() {
     return d;
 }
 
-bool endsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // A scene names few files; a loop of prefabs naming each other ends at the files already seen,
 // and a scene naming thousands is only prepared in part (the build loads the rest).
 constexpr size_t kMostFilesFollowed = 400;
@@ -107,12 +103,12 @@ private:
 
     void visit(const std::string& path) {
         std::string why;
-        if (!endsWith(path, ".json") && !endsWith(path, ".svg")) return;
+        if (!path.ends_with(".json") && !path.ends_with(".svg")) return;
         if (!Assets::checkDataPath(path, why) || !seen_.insert(path).second) return;
         if (seen_.size() > kMostFilesFollowed || !assets().exists(path)) return;
         found_.push_back(path);
         // A data file (a prefab, a controller, a clip) names more files.
-        if (!endsWith(path, ".json")) return;
+        if (!path.ends_with(".json")) return;
         auto text = assets().readText(path);
         json doc;
         std::string error;

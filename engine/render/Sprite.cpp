@@ -236,7 +236,7 @@ void registerSpriteLoader() {
     addAssetPreparer(
         "sprites",
         [](const std::string& path) -> std::shared_ptr<void> {
-            if (path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0) return nullptr;
+            if (!path.ends_with(".svg")) return nullptr;
             return Sprite::load(path);
         },
         [](const std::shared_ptr<void>& sprite) {
