@@ -20,6 +20,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/data/Assets.hpp"
+#include "engine/data/DiskCache.hpp"
 #include "engine/data/Files.hpp"
 #include "engine/data/SceneLoader.hpp"
 
@@ -193,6 +194,14 @@ int run(const Options& o, const std::string& executable) {
     if (engine::Paths::ensure(engine::Paths::logPath()))
         engine::log::setFile((engine::Paths::logPath() / "riverbloom.log").string());
     startDiskCache();
+    // The log and the cache belong to this run's data folder: a later run in the same process
+    // (every test) must not write into a folder its owner has removed, making it again.
+    struct RunFiles {
+        ~RunFiles() {
+            engine::DiskCache::disable();
+            engine::log::setFile("");
+        }
+    } runFiles;
     engine::log::info("Riverbloom: assets from " + engine::assets().root().string());
     uint32_t seed =
         o.seed ? *o.seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -10,6 +10,15 @@ if(RB_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(rb_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Shared modules: every test program and tool then holds only its own code, instead of a copy of
+# the whole game each (over a gigabyte of disk in the sanitizer build, and as many slow links).
+# Every file is compiled position-independent alike, so the precompiled headers fit them all.
+if(RB_SHARED_MODULES)
+  target_compile_options(rb_options INTERFACE -fPIC)
+  set(rb_module_kind SHARED)
+else()
+  set(rb_module_kind STATIC)
+endif()
 target_compile_definitions(rb_options INTERFACE
   RB_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets"
   RB_VERSION="${PROJECT_VERSION}")
@@ -37,7 +46,7 @@ function(rb_use_pch target)
   endif()
 endfunction()
 
-# rb_module(NAME "folder[;folder...]" [DEPS...]): a static library from every
+# rb_module(NAME "folder[;folder...]" [DEPS...]): a library from every
 # .cpp in the folders (not recursive), public include root at the project top.
 function(rb_module name folders)
   set(sources)
@@ -46,7 +55,10 @@ function(rb_module name folders)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${rb_module_kind} ${sources})
+    if(RB_SHARED_MODULES)
+      set_property(GLOBAL APPEND PROPERTY RB_MODULE_LIBRARIES ${name})
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC rb_options ${ARGN})
     rb_use_pch(${name})

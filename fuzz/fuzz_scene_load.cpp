@@ -120,6 +120,11 @@ void setUp() {
           R"({"object": {"name": "Bed", "children": [{"prefab": "prefabs/flower.json",
               "overrides": [{"path": "Petals", "type": "Marker", "fields": {"radius": 2}}]}]}})");
     write(root / "notes/hello.txt", "hello\n");
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(
+            std::filesystem::temp_directory_path() / ("rb-fuzz-scene-" + std::to_string(::getpid())), ec);
+    });
     assets().setRoot(root);
     types().addEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Restless", Mood::Restless}});
     types().addStruct<Step>("Step", reflectStep);

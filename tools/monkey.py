@@ -10,6 +10,7 @@ import argparse
 import json
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -101,6 +102,11 @@ def main():
                     print("\n".join(p.stderr.splitlines()[-25:]), file=sys.stderr)
             else:
                 os.remove(path)
+    # The data folder holds the game's picture and sound cache (a few hundred megabytes): it goes;
+    # the timelines of failed runs stay for their replay lines.
+    shutil.rmtree(os.path.join(work, "data"), ignore_errors=True)
+    if not failures:
+        shutil.rmtree(work, ignore_errors=True)
     print(f"monkey: {runs} runs over {len(scenes)} scenes (seed {args.seed}), {failures} failed")
     return 1 if failures else 0
 

@@ -45,8 +45,10 @@ fi
 grep "autoplay: the game is finished" "$play_data/log.txt"
 
 echo "== sanitizer build"
+# Shared modules: a dozen test programs that each held the whole instrumented game took 2.7 GB
+# of disk; sharing it takes half that, and the links are quicker.
 cmake "${generator[@]}" -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRB_WERROR=ON \
-  -DRB_SANITIZE=ON -DRB_BENCH=OFF >/dev/null
+  -DRB_SANITIZE=ON -DRB_BENCH=OFF -DRB_SHARED_MODULES=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "app/App.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/data/DiskCache.hpp"
 
 namespace {
 
@@ -71,6 +73,28 @@ TEST(CommandLine, FoldersThatCannotServeEndWithStatusTwo) {
         EXPECT_EQ(app::run(c.options, ""), 2);
     }
     std::filesystem::remove_all(dir);
+}
+
+// Tests and tools run the game many times in one process, each in a data folder they remove
+// afterwards: nothing may go on writing there once the run is over and recreate it.
+TEST(CommandLine, ARunLeavesNothingWritingIntoItsDataFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / ("rb-cli-run-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    app::resetForTests();
+    app::Options o;
+    o.headless = true;
+    o.noAudio = true;
+    o.frames = 2;
+    o.seed = 1;
+    o.dataDir = dir.string();
+    EXPECT_EQ(app::run(o, ""), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "cache"));
+    std::filesystem::remove_all(dir);
+
+    const uint8_t bytes[] = {1, 2, 3};
+    engine::DiskCache::store("svg", "a picture rasterised late", bytes);
+    engine::log::warning("a line logged after the run");
+    EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
 TEST(CommandLine, SaveCommandsTakeTheirFiles) {

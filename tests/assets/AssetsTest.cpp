@@ -27,13 +27,16 @@ namespace {
 
 class AssetsTest : public ::testing::Test {
 protected:
+    static fs::path dataFolder() {
+        return fs::temp_directory_path() / ("rb-assets-" + std::to_string(::getpid()));
+    }
     static void SetUpTestSuite() {
-        engine::Paths::init(
-            (fs::temp_directory_path() / ("rb-assets-" + std::to_string(::getpid()))).string());
+        engine::Paths::init(dataFolder().string());
         engine::assets().locate("", "");
         app::registerAll();
         engine::log::setEchoLevel(engine::LogLevel::Warning);
     }
+    static void TearDownTestSuite() { fs::remove_all(dataFolder()); }
     void SetUp() override {
         engine::Engine::reset();
         app::resetForTests();
