@@ -50,7 +50,7 @@ constexpr const char* kLabelFont = "Fonts/KeyCap SDF";
 // The words' room on the cap's face and their size, as shares of the picture (the halo and the
 // rim take the rest).
 constexpr float kFaceWidth = 0.62f;
-constexpr float kLabelHeight = 0.4f;
+constexpr float kLabelHeight = 0.55f;
 // The cap's words in the colour of the pictures' strokes.
 constexpr engine::Color kLabelColour{0.957f, 0.973f, 0.984f, 1};
 
