@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
@@ -46,11 +47,24 @@ constexpr KeyPicture kKeyPictures[] = {
 };
 constexpr const char* kBlankCap = "key_blank";
 constexpr const char* kArrows = "key_arrows";
+constexpr const char* kBlankArrows = "key_arrows_blank";
 constexpr const char* kLabelFont = "Fonts/KeyCap SDF";
-// The words' room on the cap's face and their size, as shares of the picture (the halo and the
-// rim take the rest).
-constexpr float kFaceWidth = 0.62f;
-constexpr float kLabelHeight = 0.55f;
+
+// Where a cap's words go, as shares of the picture (x right, y up), with the words' size as a share
+// of that place's height and the width they may take: the one big cap's face (the halo and the rim
+// take the rest), or the four small caps of the direction cluster as key_arrows draws them.
+struct Face {
+    engine::Vec2 min, max;
+    float height, width;
+};
+constexpr float px(float v) { return v / 128; }
+constexpr Face kBigCap{{0, 0}, {1, 1}, 0.55f, 0.7f};
+constexpr std::array<Face, 4> kSmallCaps{{
+    {{px(47), 1 - px(56)}, {px(81), 1 - px(22)}, 0.72f, 0.82f},   // up
+    {{px(9), 1 - px(96)}, {px(43), 1 - px(62)}, 0.72f, 0.82f},    // left
+    {{px(47), 1 - px(96)}, {px(81), 1 - px(62)}, 0.72f, 0.82f},   // down
+    {{px(85), 1 - px(96)}, {px(119), 1 - px(62)}, 0.72f, 0.82f},  // right
+}};
 // The cap's words in the colour of the pictures' strokes.
 constexpr engine::Color kLabelColour{0.957f, 0.973f, 0.984f, 1};
 
@@ -59,11 +73,12 @@ struct Direction {
     const char* axis;
     bool negative;
     engine::KeyCode arrow;
+    const char* symbol;
 };
-constexpr std::array<Direction, 4> kMoveDirections{{{"Vertical", false, engine::KeyCode::UpArrow},
-                                                    {"Horizontal", true, engine::KeyCode::LeftArrow},
-                                                    {"Vertical", true, engine::KeyCode::DownArrow},
-                                                    {"Horizontal", false, engine::KeyCode::RightArrow}}};
+constexpr std::array<Direction, 4> kMoveDirections{{{"Vertical", false, engine::KeyCode::UpArrow, "↑"},
+                                                    {"Horizontal", true, engine::KeyCode::LeftArrow, "←"},
+                                                    {"Vertical", true, engine::KeyCode::DownArrow, "↓"},
+                                                    {"Horizontal", false, engine::KeyCode::RightArrow, "→"}}};
 
 const IconNames* iconsOf(const std::string& action) {
     for (const IconNames& n : kIcons)
@@ -111,7 +126,7 @@ std::string ButtonIcon::spritePath(const std::string& a, Device device) {
     const char* file = nullptr;
     if (device == Device::Keyboard) {
         file = keyPicture(*n);
-        if (!file) file = kBlankCap;
+        if (!file) file = a == "Move" ? kBlankArrows : kBlankCap;
     } else {
         file = PadloomTest::mUsePadloom ? n->pad : n->rawPad;
     }
@@ -137,14 +152,27 @@ std::string ButtonIcon::keyText(const std::string& a) {
     std::array<std::string, 4> labels;
     bool single = true;
     for (size_t i = 0; i < kMoveDirections.size(); ++i) {
-        const engine::KeyCode key = firstKey(kMoveDirections[i].axis, kMoveDirections[i].negative);
-        labels[i] = key == engine::KeyCode::None ? "-" : keyLabel(key);
-        single = single && labels[i].size() == 1;
+        const Direction& d = kMoveDirections[i];
+        const engine::KeyCode key = firstKey(d.axis, d.negative);
+        // An arrow key keeps its arrow, so four keys still fit on one small cap.
+        labels[i] = key == engine::KeyCode::None ? "-" : key == d.arrow ? d.symbol : keyLabel(key);
+        single = single && (labels[i].size() == 1 || key == d.arrow);
     }
     // "WASD" reads as one word; longer names need the gaps.
     std::string out;
     for (const std::string& l : labels) out += (out.empty() || single ? "" : " ") + l;
     return out;
+}
+
+std::vector<std::string> ButtonIcon::capWords(const std::string& a) {
+    if (!needsLabel(a)) return {};
+    if (a != "Move") return {keyText(a)};
+    std::vector<std::string> words;
+    for (const Direction& d : kMoveDirections) {
+        const engine::KeyCode key = firstKey(d.axis, d.negative);
+        words.push_back(key == engine::KeyCode::None ? "" : key == d.arrow ? d.symbol : keyLabel(key));
+    }
+    return words;
 }
 
 bool ButtonIcon::needsLabel(const std::string& a) {
@@ -153,8 +181,15 @@ bool ButtonIcon::needsLabel(const std::string& a) {
 }
 
 engine::ui::Text* ButtonIcon::label() const {
-    engine::ui::Text* t = label_.get();
+    engine::ui::Text* t = labels_.empty() ? nullptr : labels_.front().get();
     return t && !t->text.empty() ? t : nullptr;
+}
+
+std::vector<std::string> ButtonIcon::labelTexts() const {
+    std::vector<std::string> out;
+    for (const auto& h : labels_)
+        if (engine::ui::Text* t = h.get(); t && !t->text.empty()) out.push_back(t->text);
+    return out;
 }
 
 void ButtonIcon::Start() { show(currentDevice()); }
@@ -191,46 +226,62 @@ void ButtonIcon::show(Device device) {
         return;
     }
     image->sprite = std::move(sprite);
-    const bool written = device == Device::Keyboard && needsLabel(action);
-    engine::ui::Text* text = label_.get();
-    if (!text && written) {
-        // Made only when first needed, so the scenes' language passes never see it.
+    const std::vector<std::string> words =
+        device == Device::Keyboard ? capWords(action) : std::vector<std::string>{};
+    const bool cluster = words.size() > 1;
+    for (size_t i = labels_.size(); i < words.size(); ++i) {
+        // Made only when first needed, so the scenes' language passes never see them.
         engine::Object* o = engine::Object::create("KeyLabel", gameObject().scene(), &transform());
-        auto& rect = o->AddComponent<engine::ui::RectTransform>();
-        rect.anchorMin = {0, 0};
-        rect.anchorMax = {1, 1};
-        rect.sizeDelta = {0, 0};
-        rect.apply();
-        text = &o->AddComponent<engine::ui::Text>();
-        text->alignment = engine::TextAnchor::MiddleCenter;
-        text->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
-        text->raycastTarget = false;
-        text->setFont(kLabelFont);
-        label_ = text;
+        o->AddComponent<engine::ui::RectTransform>();
+        auto& text = o->AddComponent<engine::ui::Text>();
+        text.alignment = engine::TextAnchor::MiddleCenter;
+        text.horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+        text.raycastTarget = false;
+        text.setFont(kLabelFont);
+        labels_.emplace_back(&text);
     }
-    if (text) text->text = written ? keys_ : std::string();
+    fitted_.assign(labels_.size(), std::string());
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        engine::ui::Text* text = labels_[i].get();
+        if (!text) continue;
+        const Face& face = cluster && i < kSmallCaps.size() ? kSmallCaps[i] : kBigCap;
+        if (auto* rect = text->GetComponent<engine::ui::RectTransform>()) {
+            rect->anchorMin = face.min;
+            rect->anchorMax = face.max;
+            rect->sizeDelta = {0, 0};
+            rect->anchoredPosition = {0, 0};
+            rect->apply();
+        }
+        text->text = i < words.size() ? words[i] : std::string();
+    }
     placeLabel();
 }
 
-// The words sit on the cap's face, as large as the face lets them, and fade with the picture.
+// The words sit on their cap, as large as it lets them, and fade with the picture.
 void ButtonIcon::placeLabel() {
-    engine::ui::Text* text = label_.get();
-    if (!text || text->text.empty()) return;
     auto* image = GetComponent<engine::ui::Image>();
-    auto* rect = GetComponent<engine::ui::RectTransform>();
-    if (!image || !rect) return;
-    const engine::Rect r = rect->rect();
-    const float height = std::min(r.width, r.height);
-    if (height <= 0) return;
-    engine::Color c = kLabelColour;
-    c.a = image->color.a;
-    text->color = c;
-    if (text->text == fittedText_ && height == fittedHeight_) return;
-    fittedText_ = text->text;
-    fittedHeight_ = height;
-    const int size = std::max(1, static_cast<int>(height * kLabelHeight));
-    text->fontSize = size;
-    const float width = text->preferredSize().x;
-    const float room = r.width * kFaceWidth;
-    if (width > room) text->fontSize = std::max(1, static_cast<int>(static_cast<float>(size) * room / width));
+    if (!image) return;
+    const bool cluster = labels_.size() > 1 && action == "Move";
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        engine::ui::Text* text = labels_[i].get();
+        if (!text || text->text.empty()) continue;
+        engine::Color c = kLabelColour;
+        c.a = image->color.a;
+        text->color = c;
+        auto* rect = text->GetComponent<engine::ui::RectTransform>();
+        if (!rect) continue;
+        const engine::Rect r = rect->rect();
+        if (r.height <= 0 || r.width <= 0) continue;
+        // Refitted only when the words or the cap's size changed.
+        const std::string key = text->text + "@" + std::to_string(r.width) + "x" + std::to_string(r.height);
+        if (i < fitted_.size() && fitted_[i] == key) continue;
+        if (i < fitted_.size()) fitted_[i] = key;
+        const Face& face = cluster && i < kSmallCaps.size() ? kSmallCaps[i] : kBigCap;
+        const int size = std::max(1, static_cast<int>(r.height * face.height));
+        text->fontSize = size;
+        const float width = text->preferredSize().x;
+        const float room = r.width * face.width;
+        if (width > room)
+            text->fontSize = std::max(1, static_cast<int>(static_cast<float>(size) * room / width));
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/input/KeyCode.hpp"
@@ -44,11 +45,16 @@ public:
     /// key ("Space"), for "Move" those of the first keys of up, left, down and right ("WASD"); empty
     /// for an unknown action or one without keys.
     static std::string keyText(const std::string& action);
-    /// Whether the cap needs keyText written on it (the bound key has no picture of its own).
+    /// Whether the cap needs words written on it (the bound key has no picture of its own).
     static bool needsLabel(const std::string& action);
+    /// The words on the blank cap, one per cap drawn: one, or for "Move" four (up, left, down,
+    /// right; an arrow key keeps its arrow); none while the picture says it all.
+    static std::vector<std::string> capWords(const std::string& action);
 
-    /// The label drawn on a blank cap; null while the picture says it all.
+    /// The (first) words drawn on a blank cap; null while the picture says it all.
     engine::ui::Text* label() const;
+    /// Every word drawn now, in cap order.
+    std::vector<std::string> labelTexts() const;
 
 private:
     void show(Device device);
@@ -56,8 +62,7 @@ private:
     bool shown_ = false;
     Device device_ = Device::Keyboard;
     std::string keys_;
-    // The text and cap height the label's size was last fitted to.
-    std::string fittedText_;
-    float fittedHeight_ = 0;
-    engine::Handle<engine::ui::Text> label_;
+    std::vector<engine::Handle<engine::ui::Text>> labels_;
+    // Per label, the words and place size its font size was last fitted to.
+    std::vector<std::string> fitted_;
 };

@@ -221,15 +221,16 @@ TEST_F(ButtonIcons, KeyCapsShowTheKeysBoundNow) {
         {"Submit", {{"Submit", {{KeyCode::Escape}, {}}}}, "key_esc", "Esc"},
         {"LB", {{"LB", {{KeyCode::Tab}, {}}}}, "key_blank", "Tab"},
         {"Pause", {{"Pause", {{KeyCode::Alpha1}, {}}}}, "key_blank", "1"},
-        {"Move", {}, "key_arrows", "Up Left Down Right"},
+        {"Move", {}, "key_arrows", "↑←↓→"},
         {"Move",
          {{"Vertical", {{KeyCode::I}, {}}},
           {"Vertical-", {{KeyCode::K}, {}}},
           {"Horizontal-", {{KeyCode::J}, {}}},
           {"Horizontal", {{KeyCode::L}, {}}}},
-         "key_blank",
+         "key_arrows_blank",
          "IJKL"},
-        {"Move", {{"Vertical", {{KeyCode::W, KeyCode::UpArrow}, {}}}}, "key_blank", "W Left Down Right"},
+        {"Move", {{"Vertical", {{KeyCode::W, KeyCode::UpArrow}, {}}}}, "key_arrows_blank", "W←↓→"},
+        {"Move", {{"Vertical", {{KeyCode::Space}, {}}}}, "key_arrows_blank", "Space ← ↓ →"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " -> " + c.text);
@@ -243,9 +244,16 @@ TEST_F(ButtonIcons, KeyCapsShowTheKeysBoundNow) {
         EXPECT_EQ(ButtonIcon::spritePath(c.action, ButtonIcon::Device::Keyboard),
                   std::string("sprites/icons/") + c.file + ".svg");
         EXPECT_EQ(ButtonIcon::keyText(c.action), c.text);
-        EXPECT_EQ(ButtonIcon::needsLabel(c.action), std::string(c.file) == "key_blank");
+        EXPECT_EQ(ButtonIcon::needsLabel(c.action), std::string(c.file).ends_with("blank"));
     }
     EXPECT_TRUE(engine::assets().exists("sprites/icons/key_blank.svg"));
+    EXPECT_TRUE(engine::assets().exists("sprites/icons/key_arrows_blank.svg"));
+
+    // The directions keep the cluster of four small caps, each with its own key.
+    icon.setAction("Move");
+    frames(1);
+    EXPECT_NE(s.pictures[0]->sprite->name().find("icons/key_arrows_blank.svg"), std::string::npos);
+    EXPECT_EQ(icon.labelTexts(), (std::vector<std::string>{"Space", "←", "↓", "→"}));
 }
 
 // The level's subtitle line: the stick (arrow keys) for the first of two signs and the action
