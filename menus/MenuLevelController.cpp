@@ -69,7 +69,8 @@ void MenuLevelController::setUpPage(Object& page, int32_t level) {
                               ? std::string()
                               : LanguageManager::inst().GetValue(level_select::kComingSoon);
     level_select::dressEntry(entry, state, level + 1, wonStars(save, level), whiteStar, yellowStar);
-    showUnlockHint(page, level, state == LevelEntryState::Locked && level > 0 && level_select::levelInBuild(level));
+    showUnlockHint(page, level,
+                   state == LevelEntryState::Locked && level > 0 && level_select::levelInBuild(level));
 }
 
 // A lock alone leaves a new player guessing; the line names the level whose end opens this one.

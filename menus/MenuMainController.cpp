@@ -38,7 +38,8 @@ void showBackPrompt(Object& row) {
     engine::Transform* prompt = row.transform().find("ui_x");
     if (!prompt) return;
     if (auto* image = menu_tweens::imageOf(&prompt->gameObject())) menu_tweens::fade(*image, 1, kItemFade);
-    if (auto* label = menu_tweens::firstChildText(&prompt->gameObject())) menu_tweens::fade(*label, 1, kItemFade);
+    if (auto* label = menu_tweens::firstChildText(&prompt->gameObject()))
+        menu_tweens::fade(*label, 1, kItemFade);
 }
 
 // The pause screen lives above the menus, so the resume goes through its registered method.
