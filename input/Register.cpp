@@ -10,6 +10,7 @@
 #include "input/GamepadManager.hpp"
 #include "input/InputProbe.hpp"
 #include "input/InputUpdater.hpp"
+#include "input/KeyText.hpp"
 #include "input/MenuInput.hpp"
 #include "input/PadloomTest.hpp"
 #include "input/SubtitleDress.hpp"
@@ -53,6 +54,9 @@ void reflectSubtitleDress(TypeBuilder<SubtitleDress>& t) {
         .field("plateAlpha", &SubtitleDress::plateAlpha)
         .field("edgeOffset", &SubtitleDress::edgeOffset)
         .field("lowFraction", &SubtitleDress::lowFraction);
+}
+void reflectKeyText(TypeBuilder<KeyText>& t) {
+    t.field("line", &KeyText::line).field("binding", &KeyText::binding).field("word", &KeyText::word);
 }
 void reflectProbe(TypeBuilder<InputProbe>& t) { t.field("step", &InputProbe::step); }
 void reflectUpdater(TypeBuilder<InputUpdater>& t) { t.single(); }
@@ -107,6 +111,7 @@ void registerInputGameTypes() {
     types.add<ButtonIcon>("ButtonIcon", reflectButtonIcon);
     types.add<CornerPrompt>("CornerPrompt", reflectCornerPrompt);
     types.add<SubtitleDress>("SubtitleDress", reflectSubtitleDress);
+    types.add<KeyText>("KeyText", reflectKeyText);
     types.add<InputProbe>("InputProbe", reflectProbe);
 
     GameLoader::anyInput = [] { return MenuInput::inst().GetInput(0) != InputType::None; };

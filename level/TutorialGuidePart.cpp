@@ -2,8 +2,10 @@
 
 #include "core/Const.hpp"
 #include "engine/anim/Animator.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Text.hpp"
 #include "fish/SmallFishController.hpp"
+#include "input/ButtonIcon.hpp"
 
 namespace {
 
@@ -69,6 +71,11 @@ void TutorialGuidePart::showButtonHint(int32_t flower) {
     if (firstBlossom || isShowGuide) return;
     guideForFlowerNum = flower;
     isShowGuide = true;
+    // The panel's round button is the touch screen's, and a pad's A; a keyboard player's key is the
+    // one the line itself shows, whatever it is bound to.
+    const bool keyboard =
+        !engine::input::touchUsed() && ButtonIcon::currentDevice() == ButtonIcon::Device::Keyboard;
+    if (keyboard) return;
     if (engine::Animator* panel = controlsPanel()) panel->SetTrigger("Button");
 }
 

@@ -6,6 +6,7 @@
 #include "core/Const.hpp"
 #include "core/GameSaveData.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "input/MenuInput.hpp"
 #include "menus/LanguageManager.hpp"
@@ -16,7 +17,10 @@ using engine::Object;
 
 namespace {
 constexpr float kTitleFlash = 0.2f;  // seconds: the title lights up when a level starts
-}
+// The unlock line takes the place of the title, which a locked page does not show.
+constexpr float kHintY = 0;
+constexpr int kHintSize = 30;
+}  // namespace
 
 void MenuLevelController::Start() {
     MenuPageBase::Start();
@@ -65,6 +69,40 @@ void MenuLevelController::setUpPage(Object& page, int32_t level) {
                               ? std::string()
                               : LanguageManager::inst().GetValue(level_select::kComingSoon);
     level_select::dressEntry(entry, state, level + 1, wonStars(save, level), whiteStar, yellowStar);
+    showUnlockHint(page, level,
+                   state == LevelEntryState::Locked && level > 0 && level_select::levelInBuild(level));
+}
+
+// A lock alone leaves a new player guessing; the line names the level whose end opens this one.
+void MenuLevelController::showUnlockHint(Object& page, int32_t level, bool shown) {
+    engine::Transform* found = page.transform().find("UnlockHint");
+    Object* hint = found ? &found->gameObject() : nullptr;
+    if (!hint && !shown) return;
+    LanguageManager& lang = LanguageManager::inst();
+    if (!hint) {
+        hint = Object::create("UnlockHint", page.scene(), &page.transform());
+        auto& rect = hint->AddComponent<engine::ui::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+        rect.anchoredPosition = {0, kHintY};
+        rect.sizeDelta = {1000, 40};
+        rect.apply();
+        auto& text = hint->AddComponent<engine::ui::Text>();
+        text.fontSize = kHintSize;
+        text.alignment = engine::TextAnchor::MiddleCenter;
+        text.color = engine::Color(0.93f, 0.99f, 0.97f, 0);  // faded in with the page's other contents
+        text.raycastTarget = false;
+        if (lang.currentFont)
+            text.font = lang.currentFont;
+        else
+            text.setFont("Fonts/MFYueHei-Light SDF");
+    }
+    auto* text = hint->GetComponent<engine::ui::Text>();
+    if (!text) return;
+    text->text.clear();
+    if (!shown) return;
+    std::string line = lang.GetValue(kUnlockHint);
+    if (size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, std::to_string(level));
+    text->text = line;
 }
 
 bool MenuLevelController::isLocked(int32_t index) const {

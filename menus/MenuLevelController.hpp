@@ -2,9 +2,10 @@
 // The level select on sliding pages: pages "level1".."level9" under the page set,
 // each with its title text, a "Lock" and stars "star_empty1".. . Browsing tints
 // the camera with the level's colour and tells the save manager which level is
-// chosen; confirming an open page starts its level.
+// chosen; confirming an open page starts its level. A locked page says what opens it.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "menus/MenuPageBase.hpp"
@@ -28,10 +29,15 @@ public:
     /// Browsing leaves the save manager's level number alone.
     bool dontUpdateLevel = false;
 
+    /// The line under a locked level's lock; "{0}" is the number of the level before it.
+    static constexpr const char* kUnlockHint = "完成第{0}关后解锁";
+    static std::vector<std::string> texts() { return {kUnlockHint}; }
+
     void Start() override;
     void Update() override;
 
 private:
+    static void showUnlockHint(engine::Object& page, int32_t level, bool shown);
     void buildPages();
     void setUpPage(engine::Object& page, int32_t level);
     void tryStartLevel();

@@ -32,6 +32,16 @@ constexpr float kItemFade = 0.5f;
 // The row rises by 400 of 1080 reference pixels while a sub-menu has the focus.
 constexpr float kRaisedFraction = 0.37037036f;
 
+// The pause screen's back prompt ("Esc  Back") shows while its row is open: back resumes the game
+// there, and leaves a dialog or the options, which fade it out when they hand the focus back.
+void showBackPrompt(Object& row) {
+    engine::Transform* prompt = row.transform().find("ui_x");
+    if (!prompt) return;
+    if (auto* image = menu_tweens::imageOf(&prompt->gameObject())) menu_tweens::fade(*image, 1, kItemFade);
+    if (auto* label = menu_tweens::firstChildText(&prompt->gameObject()))
+        menu_tweens::fade(*label, 1, kItemFade);
+}
+
 // The pause screen lives above the menus, so the resume goes through its registered method.
 void resumeGame() {
     Object* pauseMenu = Object::Find("PauseMenu");
@@ -46,6 +56,7 @@ void MenuMainController::Awake() {
 }
 
 void MenuMainController::OnEnable() {
+    if (isPauseMenu) showBackPrompt(gameObject());
     // The pause row is first switched on by a key press, so the touch objects are taken at the end of that
     // frame, before Start has gathered the items; without them the first pause ignored every click.
     touch_.activate(*this, TouchScheme::Focus, [this] {
@@ -167,6 +178,7 @@ void MenuMainController::setMenuFocus(bool isFocus) {
         return;
     }
 
+    if (isPauseMenu) showBackPrompt(gameObject());
     if (auto* mark = menu_tweens::markOf(node(currentIndex))) menu_tweens::flash(*mark, 1, kMarkFade);
     if (auto* border = menu_tweens::imageOf(outerBorder.get())) menu_tweens::fade(*border, 1, kMarkFade);
     auto* highlight = menu_tweens::imageOf(focusBack.get());

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "input/ButtonIcon.hpp"
 #include "input/MenuInput.hpp"
 #include "menus/LanguageManager.hpp"
 #include "menus/MenuMainController.hpp"
@@ -121,15 +122,8 @@ MenuOptionsPages::Option binding(const char* label, const char* action, bool neg
     return o;
 }
 
-std::string keyLabel(engine::KeyCode k) {
-    std::string name = engine::keyName(k);
-    if (name.ends_with("Arrow")) return name.substr(0, name.size() - 5);
-    if (name == "Return") return "Enter";
-    if (name == "Escape") return "Esc";
-    if (name == "KeypadEnter") return "Num Enter";
-    if (name.starts_with("Alpha")) return name.substr(5);
-    return name;
-}
+// The same words as the key caps of the prompts.
+std::string keyLabel(engine::KeyCode k) { return ButtonIcon::keyLabel(k); }
 
 std::string buttonLabel(int index) {
     std::string n = engine::gamepad::buttonName(index);

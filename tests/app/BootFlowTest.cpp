@@ -25,6 +25,7 @@
 #include "engine/input/Inject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "input/InputUpdater.hpp"
 #include "input/MenuInput.hpp"
 
@@ -128,6 +129,26 @@ TEST_F(BootFlow, TheTitleIgnoresInputUntilTheSaveIsLoaded) {
     EXPECT_EQ(Const::nextSceneName, "LevelSelectScene2");
     // Without a director (started from the title) the root scene came in to do the switch.
     EXPECT_NE(engine::SceneManager::GetSceneByName("DirectorScene"), nullptr);
+}
+
+// "Press any key" comes up gently within a second, so a new player is not left waiting with
+// nothing to do, and its pulse never takes it out of sight.
+TEST_F(BootFlow, TheTitlePromptShowsWithinASecond) {
+    start("LogoScene");
+    engine::Object* prompt = engine::Object::Find("Canvas/Prompt");
+    ASSERT_NE(prompt, nullptr);
+    auto* group = prompt->GetComponent<engine::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    frames(2);
+    EXPECT_LT(group->alpha, 0.5f) << "it fades in rather than popping up";
+    frames(28);
+    EXPECT_GT(group->alpha, 0.9f) << "one second after the title";
+    float lowest = 1;
+    for (int i = 0; i < 150; ++i) {
+        frames(1);
+        lowest = std::min(lowest, group->alpha);
+    }
+    EXPECT_GT(lowest, 0.3f);
 }
 
 // A player without a keyboard leaves the title too: a tap, or a click of the mouse.

@@ -24,6 +24,7 @@
 #include "level/CameraAction.hpp"
 #include "level/LevelPart.hpp"
 #include "level/TutorialGuidePart.hpp"
+#include "menus/MenuLevelController.hpp"
 #include "menus/MenuOptionsPages.hpp"
 #include "menus/MenuSkinController.hpp"
 #include "puzzles/PairPuzzleController.hpp"
@@ -148,6 +149,8 @@ KeyMap gatherFromCode() {
     for (const std::string& text : MenuOptionsPages::texts()) keys.emplace(text, "MenuOptionsPages::texts()");
     for (const std::string& text : MenuSkinController::texts())
         keys.emplace(text, "MenuSkinController::texts()");
+    for (const std::string& text : MenuLevelController::texts())
+        keys.emplace(text, "MenuLevelController::texts()");
     return keys;
 }
 

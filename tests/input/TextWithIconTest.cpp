@@ -1,4 +1,5 @@
 #include "InputGameFixture.hpp"
+#include "engine/input/Gamepad.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -152,6 +153,107 @@ TEST_F(ButtonIcons, PicturesShowTheDeviceUsedLast) {
             EXPECT_TRUE(engine::assets().exists(path)) << path;
         }
     }
+}
+
+// After a rebinding in the options every key cap names the key bound now: a key with a picture of
+// its own shows that picture, any other key is written on a blank cap; a pad keeps its buttons.
+TEST_F(ButtonIcons, KeyCapsShowTheKeysBoundNow) {
+    using engine::KeyCode;
+    namespace gp = engine::gamepad;
+    struct Restore {
+        ~Restore() { gp::restoreDefaultBindings(); }
+    } restore;
+    Subtitle s = makeSubtitle("Press <color=#00000000>$</color>", 1);
+    auto& icon = s.pictures[0]->gameObject().AddComponent<ButtonIcon>();
+    icon.action = "Submit";
+    frames(1);
+    EXPECT_NE(s.pictures[0]->sprite->name().find("icons/key_space.svg"), std::string::npos);
+    EXPECT_EQ(icon.label(), nullptr) << "the default key has its own picture";
+
+    // The cap changes while it shows, without a new scene.
+    gp::setBinding("Submit", false, {{KeyCode::K, KeyCode::Return}, {0}});
+    frames(1);
+    EXPECT_NE(s.pictures[0]->sprite->name().find("icons/key_blank.svg"), std::string::npos)
+        << s.pictures[0]->sprite->name();
+    ASSERT_NE(icon.label(), nullptr);
+    EXPECT_EQ(icon.label()->text, "K");
+    s.pictures[0]->color.a = 0.5f;
+    frames(1);
+    EXPECT_FLOAT_EQ(icon.label()->color.a, 0.5f) << "the words fade with their cap";
+    auto* cap = s.pictures[0]->rectTransform();
+    auto* words = icon.label()->GetComponent<RectTransform>();
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->rect().width, cap->rect().width) << "the words sit on the cap";
+    EXPECT_LT(icon.label()->preferredSize().x, cap->rect().width);
+
+    engine::input::inject::controllerButton(1, 1, true);
+    frames(1);
+    EXPECT_NE(s.pictures[0]->sprite->name().find("icons/pad_b.svg"), std::string::npos)
+        << "a pad keeps its own buttons";
+    EXPECT_EQ(icon.label(), nullptr);
+    engine::input::inject::controllerButton(1, 1, false);
+    engine::input::inject::keyDown("Return");
+    frames(1);
+    ASSERT_NE(icon.label(), nullptr);
+    EXPECT_EQ(icon.label()->text, "K");
+
+    // A long name still fits on the cap.
+    gp::setBinding("Submit", false, {{KeyCode::Backspace}, {0}});
+    frames(1);
+    ASSERT_NE(icon.label(), nullptr);
+    EXPECT_EQ(icon.label()->text, "Backspace");
+    EXPECT_LE(icon.label()->preferredSize().x, cap->rect().width * 0.7f);
+
+    gp::restoreDefaultBindings();
+    frames(1);
+    EXPECT_NE(s.pictures[0]->sprite->name().find("icons/key_space.svg"), std::string::npos);
+    EXPECT_EQ(icon.label(), nullptr);
+
+    struct Case {
+        const char* action;
+        std::vector<std::pair<const char*, gp::Binding>> bindings;  // action with "-" for the negative side
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Submit", {}, "key_space", "Space"},
+        {"Cancle", {{"Cancle", {{KeyCode::Backspace, KeyCode::Escape}, {}}}}, "key_blank", "Backspace"},
+        {"Submit", {{"Submit", {{KeyCode::Escape}, {}}}}, "key_esc", "Esc"},
+        {"LB", {{"LB", {{KeyCode::Tab}, {}}}}, "key_blank", "Tab"},
+        {"Pause", {{"Pause", {{KeyCode::Alpha1}, {}}}}, "key_blank", "1"},
+        {"Move", {}, "key_arrows", "↑←↓→"},
+        {"Move",
+         {{"Vertical", {{KeyCode::I}, {}}},
+          {"Vertical-", {{KeyCode::K}, {}}},
+          {"Horizontal-", {{KeyCode::J}, {}}},
+          {"Horizontal", {{KeyCode::L}, {}}}},
+         "key_arrows_blank",
+         "IJKL"},
+        {"Move", {{"Vertical", {{KeyCode::W, KeyCode::UpArrow}, {}}}}, "key_arrows_blank", "W←↓→"},
+        {"Move", {{"Vertical", {{KeyCode::Space}, {}}}}, "key_arrows_blank", "Space ← ↓ →"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " -> " + c.text);
+        gp::restoreDefaultBindings();
+        for (const auto& [id, b] : c.bindings) {
+            std::string action = id;
+            const bool negative = action.ends_with("-");
+            if (negative) action.pop_back();
+            ASSERT_TRUE(gp::setBinding(action, negative, b));
+        }
+        EXPECT_EQ(ButtonIcon::spritePath(c.action, ButtonIcon::Device::Keyboard),
+                  std::string("sprites/icons/") + c.file + ".svg");
+        EXPECT_EQ(ButtonIcon::keyText(c.action), c.text);
+        EXPECT_EQ(ButtonIcon::needsLabel(c.action), std::string(c.file).ends_with("blank"));
+    }
+    EXPECT_TRUE(engine::assets().exists("sprites/icons/key_blank.svg"));
+    EXPECT_TRUE(engine::assets().exists("sprites/icons/key_arrows_blank.svg"));
+
+    // The directions keep the cluster of four small caps, each with its own key.
+    icon.setAction("Move");
+    frames(1);
+    EXPECT_NE(s.pictures[0]->sprite->name().find("icons/key_arrows_blank.svg"), std::string::npos);
+    EXPECT_EQ(icon.labelTexts(), (std::vector<std::string>{"Space", "←", "↓", "→"}));
 }
 
 // The level's subtitle line: the stick (arrow keys) for the first of two signs and the action

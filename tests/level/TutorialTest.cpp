@@ -137,10 +137,33 @@ TEST_F(GuideTextTest, AtTheRedFlowerWithBothFishTheButtonHintComesNotTheRequest)
     EXPECT_EQ(subtitle(), "红鱼可以开启红花，按下  <color=#00000000>$</color>  键");
     EXPECT_TRUE(part->isShowGuide);
     EXPECT_EQ(part->guideForFlowerNum, 0);
-    EXPECT_TRUE(triggerSet("Button"));
+    EXPECT_FALSE(triggerSet("Button")) << "a keyboard player's key is in the line, not the round button";
     frames(3);
     EXPECT_EQ(subtitle(), "红鱼可以开启红花，按下  <color=#00000000>$</color>  键")
         << "not text 2 afterwards";
+}
+
+// The panel's round button is the touch screen's and reads as a pad's A: it comes for those players.
+TEST_F(GuideTextTest, ThePanelsButtonComesForATouchPlayer) {
+    engine::input::inject::touch(3, {900, 400}, engine::TouchPhase::Began);
+    frames(1);
+    engine::input::inject::touch(3, {900, 400}, engine::TouchPhase::Ended);
+    frames(1);
+    red->destinationType = dtMainFish;
+    goTo(1);
+    EXPECT_TRUE(part->isShowGuide);
+    EXPECT_TRUE(triggerSet("Button"));
+}
+
+TEST_F(GuideTextTest, ThePanelsButtonComesForAPadPlayer) {
+    engine::input::inject::controllerButton(1, 1, true);
+    frames(1);
+    engine::input::inject::controllerButton(1, 1, false);
+    frames(1);
+    red->destinationType = dtMainFish;
+    goTo(1);
+    EXPECT_TRUE(part->isShowGuide);
+    EXPECT_TRUE(triggerSet("Button"));
 }
 
 TEST_F(GuideTextTest, LeavingTheFlowerClosesTheHintAndItsTextComesOnce) {

@@ -157,6 +157,25 @@ TEST_F(ConfirmDialogTest, BackingOutReturnsToThePauseRow) {
     EXPECT_TRUE(Const::nextSceneName.empty());
 }
 
+// The back prompt ("Esc  Back") shows whenever the pause row is open: when the pause opens it,
+// and again when a dialog hands the focus back (the dialog's own fade-out must not win).
+TEST_F(ConfirmDialogTest, ThePauseRowShowsItsBackPrompt) {
+    Object& row = pauseRow->gameObject();
+    auto* label = row.transform().find("ui_x/label")->gameObject().GetComponent<engine::ui::Text>();
+    row.SetActive(false);
+    row.SetActive(true);
+    seconds(0.6f);
+    EXPECT_FLOAT_EQ(imageAt(row, "ui_x")->color.a, 1);
+    EXPECT_FLOAT_EQ(label->color.a, 1);
+    open(2);
+    EXPECT_FLOAT_EQ(imageAt(row, "ui_x")->color.a, 1) << "back leaves the dialog too";
+    press(InputType::button0Down);
+    seconds(0.7f);
+    ASSERT_TRUE(pauseRow->isMainMenu);
+    EXPECT_FLOAT_EQ(imageAt(row, "ui_x")->color.a, 1);
+    EXPECT_FLOAT_EQ(label->color.a, 1);
+}
+
 TEST_F(ConfirmDialogTest, ATapOnTheFirstAnswerRestartsWithoutMusic) {
     open(0);
     press(InputType::button1Down, 0);

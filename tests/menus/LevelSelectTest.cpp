@@ -189,6 +189,34 @@ TEST_F(LevelSelectTest, PagesShowLocksTitlesAndStarsFromTheSave) {
     EXPECT_FLOAT_EQ(pageOf(c, 1).transform().localScale().x, 0);
 }
 
+// A lock alone leaves a new player guessing: a locked page says which level opens it, in the
+// player's language, and fades in with the page; an open page and a level still to come say nothing
+// of the kind.
+TEST_F(LevelSelectTest, ALockedPageSaysWhichLevelOpensIt) {
+    GameSaveData::current = saveWith(2, false);
+    LanguageManager::inst().LoadLanguage(engine::SystemLanguage::English);
+    inBuild({"level1_part1", "level2", "level3_part1", "level4_part1"});
+    auto& c = levelPages(5);
+    c.gameObject().SetActive(true);
+    frames(1);
+    auto hintOf = [&](int level) -> engine::ui::Text* {
+        engine::Transform* t = pageOf(c, level).transform().find("UnlockHint");
+        return t ? t->gameObject().GetComponent<engine::ui::Text>() : nullptr;
+    };
+    const char* lines[] = {"", "", "", "Finish level 3 to unlock", ""};
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        engine::ui::Text* hint = hintOf(level);
+        EXPECT_EQ(hint ? hint->text : std::string(), lines[level - 1]);
+    }
+    EXPECT_EQ(pageOf(c, 5).GetComponent<engine::ui::Text>()->text, "Coming soon");
+    ASSERT_NE(hintOf(4), nullptr);
+    EXPECT_FLOAT_EQ(hintOf(4)->color.a, 0) << "hidden until the pages show";
+    c.setMenuFocus(true);
+    seconds(0.8f);
+    EXPECT_GT(hintOf(4)->color.a, 0.9f);
+}
+
 // A build that ends before the game does: the levels it does not have yet are locked and say so,
 // whatever the save would open, in both forms; they open by themselves once their scenes ship.
 TEST_F(LevelSelectTest, LevelsNotInTheBuildAreLockedAndComingSoon) {
