@@ -10,6 +10,8 @@ using engine::Vec3;
 
 namespace {
 constexpr float kArrowDepth = 6;  // world units in front of the camera
+// An arrow for a target off screen stays this far (viewport) inside the edge, or half of it is cut off.
+constexpr float kEdgeInset = 0.06f;
 }
 
 void GuideArrowController::Start() {
@@ -32,7 +34,8 @@ void GuideArrowController::updateGuidePos() {
     if (screen.contains(viewPos.xy())) {
         intersectPoint = Vec3{viewPos.x, viewPos.y, 0};
     } else {
-        Vec2 edge = GeometryExtensions::IntersectionWithRayFromOrigin(screen, viewPos.xy(), {0.5f, 0.5f});
+        const engine::Rect inside{kEdgeInset, kEdgeInset, 1 - 2 * kEdgeInset, 1 - 2 * kEdgeInset};
+        Vec2 edge = GeometryExtensions::IntersectionWithRayFromOrigin(inside, viewPos.xy(), {0.5f, 0.5f});
         intersectPoint = Vec3{edge, 0};
     }
     transform().setPosition(cam->ViewportToWorldPoint(Vec3{intersectPoint.x, intersectPoint.y, kArrowDepth}));

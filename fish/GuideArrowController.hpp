@@ -1,6 +1,6 @@
 #pragma once
 // The hint arrow ("guideArrow"): sits on its target when the target is on screen,
-// otherwise on the screen edge where the line from the centre to the target leaves
+// otherwise just inside the screen edge where the line from the centre to the target leaves
 // it, and points from the target towards the main fish.
 
 #include "engine/core/Component.hpp"

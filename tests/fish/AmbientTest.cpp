@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(AmbientTest, GuideArrowSitsOnAVisibleTargetOrWhereTheCentreLineLeavesTheScreen) {
+TEST_F(AmbientTest, GuideArrowSitsOnAVisibleTargetOrJustInsideWhereTheCentreLineLeavesTheScreen) {
     mainFish({0, 0});
     engine::Object* target = engine::Object::create("target", &scene());
     engine::Object* arrowObject = engine::Object::create("guideArrow", &scene());
@@ -78,8 +78,10 @@ TEST_F(AmbientTest, GuideArrowSitsOnAVisibleTargetOrWhereTheCentreLineLeavesTheS
             EXPECT_NEAR(arrow.transform().position().x, c.target.x, 1e-3f);
             EXPECT_NEAR(arrow.transform().position().y, c.target.y, 1e-3f);
         } else {
-            bool onEdge = std::abs(ip.x - 1) < 1e-4f || std::abs(ip.y - 1) < 1e-4f;
-            EXPECT_TRUE(onEdge) << ip.x << ", " << ip.y;
+            // Near the edge, but far enough inside that the whole arrow shows.
+            const float outermost = std::max(ip.x, ip.y);
+            EXPECT_GT(outermost, 0.9f) << ip.x << ", " << ip.y;
+            EXPECT_LT(outermost, 0.97f) << ip.x << ", " << ip.y;
             // On the line from the screen centre to the target.
             float cross = (ip.x - 0.5f) * (vp.y - 0.5f) - (ip.y - 0.5f) * (vp.x - 0.5f);
             EXPECT_NEAR(cross, 0, 1e-4f);
