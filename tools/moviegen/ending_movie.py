@@ -28,9 +28,10 @@ m.full("water/shafts.svg", 20, LENGTH, 0, 0.55, drift=(-20, 0), ease="InOutSine"
 m.pic("level/light_patch.svg", 14, LENGTH, (900, 900), pose(CENTER, 0.2, 0, 0.0), pose(CENTER, 1.6, 0, 0.35),
       ease="OutQuad", color=[0.85, 1, 0.95, 1])
 
-# Pads and the flowers asleep on them; each opens in turn.
+# Pads and the flowers asleep on them; each opens in turn. The two nearest the bottom keep above
+# the captions, which are read over them for most of the movie.
 FLOWERS = [((250, 200), RED, 0.9), ((1040, 190), YELLOW, 0.95), ((1120, 520), BLUE, 1.0), ((180, 540), GREEN, 0.95),
-           ((640, 120), PINK, 0.85), ((470, 600), CYAN, 0.8), ((860, 610), ROSE, 0.85), ((380, 360), WHITE, 0.7),
+           ((640, 120), PINK, 0.85), ((470, 530), CYAN, 0.8), ((860, 535), ROSE, 0.85), ((380, 360), WHITE, 0.7),
            ((920, 360), [1, 0.75, 0.4, 1], 0.7)]
 BLOOM_AT = [27 + i * 1.7 for i in range(len(FLOWERS))]
 for ((x, y), color, s), t in zip(FLOWERS, BLOOM_AT):
