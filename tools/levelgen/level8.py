@@ -396,7 +396,7 @@ def objects(loops):
     # until the fish swims out into it.
     objs.append(sc.part("LevelPart1", 8, 1, triggers=["LakeMouth"]))
     objs.append(sc.part("LevelPart2", 8, 2, lake, actions=[
-        sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu1", 3, 0),
+        sc.act("Freedom"), sc.act("DisableControl"), sc.act("MoveZoom", "#shouhu2", 3, 0),
         sc.act("SetSubtitle", "白色的大鱼会为你引路"), sc.act("Delay", 2.5), sc.act("Invoke", "Level8OpenFirst"),
         sc.act("Delay", 1), sc.act("MoveZoom", "#shouhu4", 3, 0), sc.act("SetSubtitle", "把白色的小鱼带到白色的花旁"),
         sc.act("Delay", 3), sc.act("BackToMainFish"), sc.act("LookMainFish")]))
@@ -420,6 +420,9 @@ def objects(loops):
     objs.append(sc.puzzle_spot("ToadSpot", TOAD[0], TOAD[1], "ToadTalk", "toadPuzzle", look="spot_toad"))
     objs.append(gift())
     objs.append(sc.marker("#shouhu1", GUIDE_HOME[0], GUIDE_HOME[1], 2.5))
+    # The lake's tour looks a little below the big white fish's home: circling it, the fish keeps to the
+    # upper part of the picture, clear of the line at the bottom that speaks of it.
+    objs.append(sc.point("#shouhu2", GUIDE_HOME[0], GUIDE_HOME[1] - 1.5))
     objs.append(sc.marker("#shouhu3", -2, 0, 2))
     objs.append(sc.marker("#shouhu4", LAKE[0][2][0] + 2, LAKE[0][2][1] + 2, 2))
     objs.append(sc.marker("#shouhu5", GATE[0], GATE[1], 2))
