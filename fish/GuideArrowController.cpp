@@ -1,5 +1,6 @@
 #include "fish/GuideArrowController.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GeometryExtensions.hpp"
@@ -10,9 +11,9 @@ using engine::Vec3;
 
 namespace {
 constexpr float kArrowDepth = 6;  // world units in front of the camera
-// An arrow for a target off screen stays this far (viewport) inside the edge, or half of it is cut off.
+// The arrow keeps this far (viewport) inside the screen's edge, or half of it is cut off.
 constexpr float kEdgeInset = 0.06f;
-}
+}  // namespace
 
 void GuideArrowController::Start() {
     mainFish = engine::Object::Find("#fish_zhuyu/#fish_zhuyu");
@@ -32,7 +33,9 @@ void GuideArrowController::updateGuidePos() {
     viewPos = cam->WorldToViewportPoint(targetPos);
     const engine::Rect screen{0, 0, 1, 1};
     if (screen.contains(viewPos.xy())) {
-        intersectPoint = Vec3{viewPos.x, viewPos.y, 0};
+        // A target right at the edge is on screen, but the arrow on it would be cut off too.
+        intersectPoint = Vec3{std::clamp(viewPos.x, kEdgeInset, 1 - kEdgeInset),
+                              std::clamp(viewPos.y, kEdgeInset, 1 - kEdgeInset), 0};
     } else {
         const engine::Rect inside{kEdgeInset, kEdgeInset, 1 - 2 * kEdgeInset, 1 - 2 * kEdgeInset};
         Vec2 edge = GeometryExtensions::IntersectionWithRayFromOrigin(inside, viewPos.xy(), {0.5f, 0.5f});

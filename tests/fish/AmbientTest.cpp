@@ -56,15 +56,19 @@ TEST_F(AmbientTest, GuideArrowSitsOnAVisibleTargetOrJustInsideWhereTheCentreLine
     frames(1);
     engine::Rect view = camera().worldRect();
 
+    // Where the arrow goes: on the target, just inside the edge straight in from a target right at
+    // it, or just inside the edge on the line from the screen centre to a target off screen.
+    enum Where { OnTarget, InFromTheEdge, OnTheCentreLine };
     struct Case {
         const char* name;
         Vec2 target;
-        bool onScreen;
+        Where where;
     };
     const Case cases[] = {
-        {"inside", {view.xMax() * 0.5f, view.yMax() * 0.5f}, true},
-        {"right and a little up", {view.xMax() * 4, view.yMax() * 1.2f}, false},
-        {"far up and a little right", {view.xMax() * 0.3f, view.yMax() * 5}, false},
+        {"inside", {view.xMax() * 0.5f, view.yMax() * 0.5f}, OnTarget},
+        {"on screen right at the top edge", {view.xMax() * 0.5f, view.yMax() * 0.995f}, InFromTheEdge},
+        {"right and a little up", {view.xMax() * 4, view.yMax() * 1.2f}, OnTheCentreLine},
+        {"far up and a little right", {view.xMax() * 0.3f, view.yMax() * 5}, OnTheCentreLine},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +76,7 @@ TEST_F(AmbientTest, GuideArrowSitsOnAVisibleTargetOrJustInsideWhereTheCentreLine
         arrow.updateGuidePos();
         Vec2 ip = arrow.intersectPoint.xy();
         Vec2 vp = arrow.viewPos.xy();
-        if (c.onScreen) {
+        if (c.where == OnTarget) {
             EXPECT_NEAR(ip.x, vp.x, 1e-5f);
             EXPECT_NEAR(ip.y, vp.y, 1e-5f);
             EXPECT_NEAR(arrow.transform().position().x, c.target.x, 1e-3f);
@@ -82,11 +86,15 @@ TEST_F(AmbientTest, GuideArrowSitsOnAVisibleTargetOrJustInsideWhereTheCentreLine
             const float outermost = std::max(ip.x, ip.y);
             EXPECT_GT(outermost, 0.9f) << ip.x << ", " << ip.y;
             EXPECT_LT(outermost, 0.97f) << ip.x << ", " << ip.y;
-            // On the line from the screen centre to the target.
-            float cross = (ip.x - 0.5f) * (vp.y - 0.5f) - (ip.y - 0.5f) * (vp.x - 0.5f);
-            EXPECT_NEAR(cross, 0, 1e-4f);
             EXPECT_GE(ip.x, 0.5f);
             EXPECT_GE(ip.y, 0.5f);
+        }
+        if (c.where == InFromTheEdge) {
+            EXPECT_NEAR(ip.x, vp.x, 1e-5f);
+        }
+        if (c.where == OnTheCentreLine) {
+            float cross = (ip.x - 0.5f) * (vp.y - 0.5f) - (ip.y - 0.5f) * (vp.x - 0.5f);
+            EXPECT_NEAR(cross, 0, 1e-4f);
         }
         Vec2 toFish = Vec2{0, 0} - c.target;
         EXPECT_NEAR(engine::math::deltaAngle(arrow.transform().rotation(),
