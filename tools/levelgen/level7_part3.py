@@ -81,8 +81,9 @@ def objects(loops):
     # The current runs down against the fish; dark water turns over in the lake.
     objs.append(kit.streaks("Current", "sprites/level7/streak_left.svg",
                             [(8, 3), (16, -3), (26, 2), (36, -4), (46, 3), (56, -2)], 90))
-    # What moves in the black water: shapes of black fish far off, seen in the opening look.
-    objs.append(kit.lurkers([(58, 4, 1.3, "a", True), (62, -3, 1.1, "b", True), (54, 8, 0.9, "b", False),
+    # What moves in the black water: shapes of black fish far off, seen in the opening look. The
+    # first two swim through that look's picture, between its black strips, clear of its line.
+    objs.append(kit.lurkers([(57, 3.2, 1.3, "a", True), (63, 1.2, 1.1, "b", True), (54, 8, 0.9, "b", False),
                              (64, 9, 1.0, "a", True), (50, -7, 1.2, "a", False), (38, 4, 0.9, "b", True),
                              (24, -4, 0.8, "a", False)]))
     objs.append(kit.ink([(10, 0, 5), (30, 0, 7), (48, 6, 9), (50, -8, 9), (62, 0, 8)]))
