@@ -118,7 +118,16 @@ struct RendererConfig {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Riverbloom";
+    /// Window: draw the frames with the engine's own copies straight into the window's pixels
+    /// instead of through the accelerated renderer. Unset: RB_WINDOW_DRAWING=own or =renderer
+    /// decides, else only when that renderer rasterises on the processor anyway
+    /// (drawsOnTheProcessor).
+    std::optional<bool> ownWindowDrawing = std::nullopt;
 };
+
+/// Whether a window renderer named like this draws with the processor: SDL's software
+/// renderer, or OpenGL on one of Mesa's software rasterisers ("opengl, llvmpipe (LLVM 15...)").
+bool drawsOnTheProcessor(const std::string& rendererName);
 
 /// Where a window point lands in the frame: window points to drawable pixels (HiDPI), then
 /// into the 16:9 letterbox of the drawable, scaled to the frame's own size. Pure, so every
@@ -224,6 +233,8 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     /// Frames finished since init.
     int frameIndex() const { return frameIndex_; }
+    /// True when a window's frames are drawn by the engine into the window's own pixels.
+    bool drawsIntoWindowPixels() const { return windowSurface_ != nullptr; }
 
     /// Textured copies are cut to what lands inside the target (on by default;
     /// off only to compare against the uncut drawing).
@@ -246,6 +257,9 @@ private:
     void settleClear() const;
     int pixelAccess() const;
     void resizeFrame();
+    bool openWindowPixels(uint32_t acceleratedFlags);
+    void placeFrameInWindow();
+    Vec2 drawableSize() const;
     void writeAutoScreenshot();
 
     RendererConfig config_;
@@ -256,6 +270,8 @@ private:
     void* framePixels_ = nullptr;     // surface_'s own pixels while a target borrows it
     int framePitch_ = 0;
     TexturePtr frame_;  // window backend's frame (letterboxed on present)
+    // A window drawn into its own pixels: the frame is the letterbox inside them.
+    SDL_Surface* windowSurface_ = nullptr;
     TexturePtr target_;
     std::optional<Rect> clip_;
     bool clipToTarget_ = true;
