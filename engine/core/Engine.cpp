@@ -111,11 +111,11 @@ void Engine::frame(float realDelta) {
     float scaled = std::min(realDelta, Time::maximumDeltaTime) * Time::timeScale;
     FrameProfile::enableFromEnvironment();
     const bool profiled = FrameProfile::enabled();
-    if (profiled) FrameProfile::beginFrame();
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Outside);
 
     runHooks(FramePhase::BeginFrame);
     World::runPendingStarts();
-    if (profiled) FrameProfile::phaseDone(0);
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Begin);
 
     // Fixed steps on scaled time. The step length is read each time round, so a
     // change made by the game takes effect on the next step.
@@ -136,7 +136,7 @@ void Engine::frame(float realDelta) {
         Time::inFixedTimeStep = false;
     }
 
-    if (profiled) FrameProfile::phaseDone(1);
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Fixed);
 
     Time::deltaTime = scaled;
     Time::time += scaled;
@@ -147,18 +147,15 @@ void Engine::frame(float realDelta) {
     routines::tick(false);
     runHooks(FramePhase::AfterUpdate);
     World::lateUpdate();
-    if (profiled) FrameProfile::phaseDone(2);
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Update);
     runHooks(FramePhase::Render);
     routines::tick(true);
-    if (profiled) FrameProfile::phaseDone(3);
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Render);
     runHooks(FramePhase::EndOfFrame);
-    if (profiled) FrameProfile::phaseDone(4);
+    if (profiled) FrameProfile::shown(Time::frameCount);
     World::processDestroys();
     SceneManager::process();
-    if (profiled) {
-        FrameProfile::phaseDone(5);
-        FrameProfile::endFrame(Time::frameCount);
-    }
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Scenes);
 }
 
 void Engine::reset() {

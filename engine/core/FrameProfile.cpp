@@ -14,7 +14,10 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<const char*, 6> kPhases = {"begin", "fixed", "update", "render", "end", "scenes"};
+// In the order they run from one frame's showing to the next: the scene work after a frame is
+// shown, events and pacing outside the engine, then the next frame's own phases.
+constexpr std::array<const char*, 7> kPhases = {"scenes", "outside", "begin", "fixed",
+                                                "update", "render",  "end"};
 // Hooks and sections shorter than this stay out of the line.
 constexpr double kShownMs = 0.5;
 
@@ -26,8 +29,7 @@ struct Totals {
 struct State {
     double threshold = 50;
     std::optional<FrameProfile::Clock::time_point> lastEnd;
-    FrameProfile::Clock::time_point start, mark;
-    double outside = 0;
+    FrameProfile::Clock::time_point mark;
     std::array<double, kPhases.size()> phases{};
     std::vector<std::pair<std::string, double>> hooks;
     std::vector<std::pair<const char*, Totals>> sections;
@@ -85,19 +87,10 @@ void FrameProfile::add(const char* section, double ms) {
     ++it->second.count;
 }
 
-void FrameProfile::beginFrame() {
-    State& s = state();
-    s.start = s.mark = Clock::now();
-    s.outside = s.lastEnd ? msBetween(*s.lastEnd, s.start) : 0;
-    s.phases.fill(0);
-    s.hooks.clear();
-    s.sections.clear();
-}
-
-void FrameProfile::phaseDone(int phase) {
+void FrameProfile::phaseDone(Phase phase) {
     State& s = state();
     Clock::time_point now = Clock::now();
-    if (phase >= 0 && size_t(phase) < s.phases.size()) s.phases[size_t(phase)] += msBetween(s.mark, now);
+    if (s.lastEnd) s.phases[size_t(phase)] += msBetween(s.mark, now);
     s.mark = now;
 }
 
@@ -105,18 +98,25 @@ void FrameProfile::hookDone(const std::string& name, double ms) {
     if (ms >= kShownMs) state().hooks.emplace_back(name, ms);
 }
 
-void FrameProfile::endFrame(int frameNumber) {
+void FrameProfile::shown(int frameNumber) {
     State& s = state();
-    Clock::time_point now = Clock::now();
-    bool timed = s.lastEnd.has_value();
-    s.lastEnd = now;
-    if (!timed) return;
-    double total = s.outside + msBetween(s.start, now);
+    phaseDone(Phase::End);
+    std::optional<Clock::time_point> last = s.lastEnd;
+    s.lastEnd = s.mark;
+    struct Reset {
+        State& s;
+        ~Reset() {
+            s.phases.fill(0);
+            s.hooks.clear();
+            s.sections.clear();
+        }
+    } reset{s};
+    if (!last) return;
+    double total = msBetween(*last, s.mark);
     if (total <= s.threshold && total <= s.worstMs) return;
-    std::string line = "frame profile: frame " + std::to_string(frameNumber) + " " + fixed1(total) +
-                       " ms = outside " + fixed1(s.outside);
+    std::string line = "frame profile: frame " + std::to_string(frameNumber) + " " + fixed1(total) + " ms =";
     for (size_t i = 0; i < kPhases.size(); ++i)
-        line += std::string(" + ") + kPhases[i] + " " + fixed1(s.phases[i]);
+        line += std::string(i ? " + " : " ") + kPhases[i] + " " + fixed1(s.phases[i]);
     std::sort(s.hooks.begin(), s.hooks.end(),
               [](const auto& a, const auto& b) { return a.second > b.second; });
     if (!s.hooks.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 // Where a slow frame's time went. Off unless RB_FRAME_PROFILE=<ms> is set (or enable() is
-// called): then every frame longer than that many milliseconds, from the end of the frame
-// before to the end of this one, writes one log line with the cost of each phase, of the
+// called): then every frame longer than that many milliseconds, from the showing of the
+// frame before to its own, writes one log line with the cost of each phase, of the
 // hooks that took longest and of the named sections timed inside it ("frame profile: ...").
 // Off, a section costs one test of a flag.
 
@@ -44,11 +44,12 @@ public:
     /// the profile is off or no frame was timed); benchmarks print it.
     static std::string takeWorst();
 
-    // Called by the engine's frame loop.
-    static void beginFrame();
-    static void phaseDone(int phase);
+    // Called by the engine's frame loop. A frame counts from the moment the one before was
+    // shown (the end of its EndOfFrame hooks, the present among them) to its own.
+    enum class Phase { Scenes, Outside, Begin, Fixed, Update, Render, End };
+    static void phaseDone(Phase phase);
     static void hookDone(const std::string& name, double ms);
-    static void endFrame(int frameNumber);
+    static void shown(int frameNumber);
 
 private:
     static inline bool enabled_ = false;

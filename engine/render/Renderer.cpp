@@ -484,6 +484,12 @@ void Renderer::endFrame() {
         if (saveScreenshot(file)) log::info("Screenshot: " + file.string());
     }
     if (!renderer_) return;
+    if (window_) {
+        // The frame is shown on the beat rather than as soon as it is drawn: a frame that
+        // costs more than the one before still reaches the screen a budget after it.
+        waitForBeat();
+        pacedThisFrame_ = true;
+    }
     if (windowSurface_) {
         SDL_RenderFlush(renderer_);
         FrameProfile::Section timed("present");
@@ -624,6 +630,7 @@ bool Renderer::ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& d
     // A target's pixels change with every drawing into it; a picture's stay.
     if (!texture.isRenderTarget()) {
         if (!texture.spansKnown_) {
+            FrameProfile::Section timed("texture.spans");
             texture.spans_ =
                 ScaledBlit::rowSpansOf(texture.pixels_, texture.width(), texture.height(), texture.pitch_);
             texture.spansKnown_ = true;
@@ -869,6 +876,15 @@ void Renderer::setFramePacing(int targetFrameRate, bool vsync) {
 }
 
 void Renderer::paceFrame() {
+    // A window's frame waited for its beat before it was shown.
+    if (pacedThisFrame_) {
+        pacedThisFrame_ = false;
+        return;
+    }
+    waitForBeat();
+}
+
+void Renderer::waitForBeat() {
     uint64_t freq = SDL_GetPerformanceFrequency();
     uint64_t now = SDL_GetPerformanceCounter();
     int fps = targetFps_;

@@ -224,7 +224,8 @@ public:
 
     /// Target frames per second (≤ 0 = unlimited) and vsync; applied by paceFrame.
     void setFramePacing(int targetFrameRate, bool vsync);
-    /// Sleeps what remains of this frame's time budget; never sleeps headless.
+    /// Sleeps what remains of this frame's time budget; never sleeps headless. A window's
+    /// frame already waited for it in endFrame, just before it was shown.
     void paceFrame();
 
     /// Counts renderer restarts, so cached textures know they went stale.
@@ -258,6 +259,7 @@ private:
     int pixelAccess() const;
     void resizeFrame();
     bool openWindowPixels(uint32_t acceleratedFlags);
+    void waitForBeat();
     void placeFrameInWindow();
     Vec2 drawableSize() const;
     void writeAutoScreenshot();
@@ -289,6 +291,7 @@ private:
     int targetFps_ = -1;
     bool vsync_ = true;
     uint64_t lastFrameTicks_ = 0;
+    bool pacedThisFrame_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FrameProfile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/ui/Utf8.hpp"
@@ -61,6 +62,7 @@ TTF_Font* Font::open(int face, int size) {
     if (f.broken || size <= 0) return nullptr;
     auto it = f.sizes.find(size);
     if (it != f.sizes.end()) return it->second;
+    FrameProfile::Section timed("font.open");
     TTF_Font* font =
         ensureTtf() ? TTF_OpenFontIndex(f.file.file.string().c_str(), size, f.file.index) : nullptr;
     if (!font) {
