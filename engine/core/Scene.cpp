@@ -243,9 +243,13 @@ void SceneManager::UnloadScene(Scene* scene) {
     std::unique_ptr<Scene> owned = std::move(*it);
     scenes.erase(it);
     if (mgr().active == scene) mgr().active = scenes.empty() ? nullptr : scenes.front().get();
-    auto roots = owned->rootObjects();
-    for (Object* r : roots) World::destroyObjectNow(r);
-    owned.reset();
+    {
+        FrameProfile::Section timed("scene.unload.objects");
+        auto roots = owned->rootObjects();
+        for (Object* r : roots) World::destroyObjectNow(r);
+        owned.reset();
+    }
+    FrameProfile::Section timed("scene.unload.release");
     if (onScenesUnloaded) onScenesUnloaded();
 }
 

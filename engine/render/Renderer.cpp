@@ -337,13 +337,45 @@ TexturePtr Renderer::createTexture(const Image& image) {
             log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
             return nullptr;
         }
+    }
+    TexturePtr texture = wrap(t, image.width, image.height, false);
+    attachPixels(*texture);
+    if (texture->pixels_) {
+        fillPixels(*texture, image);
+        return texture;
+    }
+    if (t) {
         std::vector<uint32_t> argb = toArgb(image);
         SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
     }
-    TexturePtr texture = wrap(t, image.width, image.height, false);
     texture->opaque_ = allOpaque(image);
-    attachPixels(*texture);
     return texture;
+}
+
+void Renderer::fillPixels(Texture& texture, const Image& image) {
+    // Our own copies read the pixels straight from the texture: one pass writes them and
+    // learns what a first copy would otherwise work out over the whole picture (a level-wide
+    // backdrop's first draw cost milliseconds), whether it is opaque and each row's visible span.
+    bool opaque = true;
+    texture.spans_.assign(size_t(image.height) * 2, 0);
+    for (int y = 0; y < image.height; ++y) {
+        const Color8* from = image.pixels.data() + size_t(y) * size_t(image.width);
+        uint32_t* to = texture.pixels_ + size_t(y) * size_t(texture.pitch_);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width; ++x) {
+            Color8 c = from[x];
+            to[x] = packArgb(c);
+            if (c.a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+            opaque = opaque && c.a == 255;
+        }
+        texture.spans_[size_t(y) * 2] = first < 0 ? image.width : first;
+        texture.spans_[size_t(y) * 2 + 1] = first < 0 ? image.width : last + 1;
+    }
+    texture.spansKnown_ = true;
+    texture.opaque_ = opaque;
 }
 
 TexturePtr Renderer::createTexture(SDL_Surface* surface) {

@@ -254,6 +254,7 @@ private:
     bool clipCopy(SDL_Rect& src, SDL_FRect& dst) const;
     bool ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend);
     void attachPixels(Texture& texture);
+    void fillPixels(Texture& texture, const Image& image);
     void lendSurface(const Texture* target);
     void settleClear() const;
     int pixelAccess() const;
