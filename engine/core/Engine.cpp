@@ -49,7 +49,8 @@ void runHooks(FramePhase phase) {
         }
         if (start)
             FrameProfile::hookDone(
-                h.name, std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - *start).count());
+                h.name,
+                std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - *start).count());
     }
 }
 

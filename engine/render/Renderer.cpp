@@ -210,6 +210,8 @@ void Renderer::shutdown() {
     surface_ = nullptr;
     framePixels_ = nullptr;
     windowSurface_ = nullptr;  // the window's own, gone with it
+    intoWindow_ = false;
+    spareFrame_.clear();
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -231,8 +233,9 @@ bool Renderer::openWindowPixels(uint32_t acceleratedFlags) {
     // Else SDL would hand out the window's pixels through a texture of that same renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* pixels = SDL_GetWindowSurface(window_);
-    bool fits = pixels && pixels->format->BytesPerPixel == 4 &&
-                (pixels->format->format == SDL_PIXELFORMAT_RGB888 || pixels->format->format == kTextureFormat);
+    bool fits =
+        pixels && pixels->format->BytesPerPixel == 4 &&
+        (pixels->format->format == SDL_PIXELFORMAT_RGB888 || pixels->format->format == kTextureFormat);
     if (fits) {
         // The frame's surface only points into the window's pixels (placeFrameInWindow).
         surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels->pixels, pixels->w, pixels->h, 32, pixels->pitch,
@@ -250,34 +253,49 @@ bool Renderer::openWindowPixels(uint32_t acceleratedFlags) {
         return false;
     }
     windowSurface_ = pixels;
+    intoWindow_ = true;
     placeFrameInWindow();
     return true;
 }
 
 void Renderer::placeFrameInWindow() {
-    // A resize replaces the window's pixels; asking again gives the new ones.
+    // A resize replaces the window's pixels; asking again gives the new ones (and frees the old).
     SDL_Surface* pixels = SDL_GetWindowSurface(window_);
-    if (!pixels || pixels->w < 16 || pixels->h < 9) return;
+    if (!pixels || pixels->w < 16 || pixels->h < 9) {
+        // None for now (the window is being remade): frames go into memory until there are.
+        windowSurface_ = nullptr;
+        spareFrame_.assign(size_t(frameW_) * size_t(frameH_), 0xff000000u);
+        framePixels_ = spareFrame_.data();
+        framePitch_ = frameW_ * 4;
+        lendSurface(target_.get());
+        return;
+    }
     windowSurface_ = pixels;
+    spareFrame_.clear();
     SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));  // the bars stay black
     SDL_Rect box = letterbox(pixels->w, pixels->h);
     frameW_ = box.w;
     frameH_ = box.h;
-    framePixels_ = static_cast<uint8_t*>(pixels->pixels) + size_t(box.y) * size_t(pixels->pitch) +
-                   size_t(box.x) * 4;
+    framePixels_ =
+        static_cast<uint8_t*>(pixels->pixels) + size_t(box.y) * size_t(pixels->pitch) + size_t(box.x) * 4;
     framePitch_ = pixels->pitch;
     lendSurface(target_.get());
 }
 
 Vec2 Renderer::drawableSize() const {
     if (windowSurface_) return {float(windowSurface_->w), float(windowSurface_->h)};
+    if (intoWindow_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        return {float(w), float(h)};
+    }
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     return {float(ow), float(oh)};
 }
 
 void Renderer::resizeFrame() {
-    if (windowSurface_) {
+    if (intoWindow_) {
         placeFrameInWindow();
         return;
     }
@@ -522,11 +540,11 @@ void Renderer::endFrame() {
         waitForBeat();
         pacedThisFrame_ = true;
     }
-    if (windowSurface_) {
+    if (intoWindow_) {
         SDL_RenderFlush(renderer_);
         FrameProfile::Section timed("present");
         // Fails once the window was resized and its pixels are not asked for yet.
-        if (SDL_UpdateWindowSurface(window_) != 0) placeFrameInWindow();
+        if (!windowSurface_ || SDL_UpdateWindowSurface(window_) != 0) placeFrameInWindow();
     } else if (window_ && frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -903,7 +921,7 @@ Vec2 Renderer::frameToWindow(Vec2 p) const {
 
 void Renderer::setFramePacing(int targetFrameRate, bool vsync) {
     targetFps_ = targetFrameRate;
-    if (vsync != vsync_ && renderer_ && window_ && !windowSurface_) SDL_RenderSetVSync(renderer_, vsync ? 1 : 0);
+    if (vsync != vsync_ && renderer_ && window_ && !intoWindow_) SDL_RenderSetVSync(renderer_, vsync ? 1 : 0);
     vsync_ = vsync;
 }
 
@@ -920,7 +938,7 @@ void Renderer::waitForBeat() {
     uint64_t freq = SDL_GetPerformanceFrequency();
     uint64_t now = SDL_GetPerformanceCounter();
     int fps = targetFps_;
-    if (fps <= 0 && vsync_ && windowSurface_) {
+    if (fps <= 0 && vsync_ && intoWindow_) {
         // The window's pixels have no vsync to wait for: the display's rate stands in for it.
         SDL_DisplayMode mode{};
         int display = SDL_GetWindowDisplayIndex(window_);

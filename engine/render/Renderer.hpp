@@ -235,7 +235,7 @@ public:
     /// Frames finished since init.
     int frameIndex() const { return frameIndex_; }
     /// True when a window's frames are drawn by the engine into the window's own pixels.
-    bool drawsIntoWindowPixels() const { return windowSurface_ != nullptr; }
+    bool drawsIntoWindowPixels() const { return intoWindow_; }
 
     /// Textured copies are cut to what lands inside the target (on by default;
     /// off only to compare against the uncut drawing).
@@ -274,7 +274,9 @@ private:
     int framePitch_ = 0;
     TexturePtr frame_;  // window backend's frame (letterboxed on present)
     // A window drawn into its own pixels: the frame is the letterbox inside them.
-    SDL_Surface* windowSurface_ = nullptr;
+    bool intoWindow_ = false;
+    SDL_Surface* windowSurface_ = nullptr;  // null while the window has none to give
+    std::vector<uint32_t> spareFrame_;      // the frame meanwhile
     TexturePtr target_;
     std::optional<Rect> clip_;
     bool clipToTarget_ = true;

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FrameProfile.hpp"
-#include "engine/core/FrameProfile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/ui/Utf8.hpp"
