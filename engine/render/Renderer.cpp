@@ -13,6 +13,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/PngWriter.hpp"
 #include "engine/render/ScaledBlit.hpp"
+#include "engine/render/TexturedTriangles.hpp"
 
 namespace engine {
 
@@ -778,6 +779,7 @@ void Renderer::drawGeometry(const Texture* texture, std::span<const Vertex> vert
         for (const Vertex& v : clipTriangle(*tri[0], *tri[1], *tri[2], band)) sv.push_back(toSdl(v));
     }
     if (sv.empty()) return;
+    if (texture && ownTriangles(*texture, sv, blend)) return;
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -795,6 +797,39 @@ void Renderer::drawGeometry(const Texture* texture, std::span<const Vertex> vert
         std::iota(order.begin() + std::ptrdiff_t(from), order.end(), int(from));
     }
     SDL_RenderGeometry(renderer_, t, sv.data(), int(sv.size()), order.data(), int(sv.size()));
+}
+
+bool Renderer::ownTriangles(const Texture& texture, std::span<const SDL_Vertex> triangles, BlendMode blend) {
+    // A window drawn into its own pixels draws turned pictures filtered, as OpenGL did there;
+    // headless frames keep SDL's own drawing, pixel for pixel.
+    if (!intoWindow_ || !surface_ || !texture.pixels_ || !texture.linear_ || !texture.sdl()) return false;
+    if (blend == BlendMode::Multiply || texture.pixels_ == surface_->pixels) return false;
+    TexturedTriangles fill;
+    fill.source = texture.pixels_;
+    fill.sourceWidth = texture.width();
+    fill.sourceHeight = texture.height();
+    fill.sourcePitch = texture.pitch_;
+    fill.clipX1 = surface_->w;
+    fill.clipY1 = surface_->h;
+    if (clip_) {
+        fill.clipX0 = int(std::floor(clip_->x));
+        fill.clipY0 = int(std::floor(clip_->y));
+        fill.clipX1 = std::min(fill.clipX1, int(std::ceil(clip_->xMax())));
+        fill.clipY1 = std::min(fill.clipY1, int(std::ceil(clip_->yMax())));
+    }
+    fill.op = blend == BlendMode::Additive ? ScaledBlit::Op::Add
+              : blend == BlendMode::Opaque ? ScaledBlit::Op::Copy
+                                           : ScaledBlit::Op::Blend;
+    SDL_RenderFlush(renderer_);
+    PixelSpan frame{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+    auto corner = [](const SDL_Vertex& v) {
+        return TexturedTriangles::Corner{v.position.x,     v.position.y,     v.tex_coord.x,
+                                         v.tex_coord.y,    float(v.color.r), float(v.color.g),
+                                         float(v.color.b), float(v.color.a)};
+    };
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        fill.draw(frame, corner(triangles[i]), corner(triangles[i + 1]), corner(triangles[i + 2]));
+    return true;
 }
 
 std::vector<Vertex> Renderer::clipTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Rect& r) {

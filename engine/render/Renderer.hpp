@@ -25,6 +25,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Rect;
 struct SDL_FRect;
+struct SDL_Vertex;
 union SDL_Event;
 
 namespace engine {
@@ -253,6 +254,7 @@ private:
     void applyBlend(SDL_Texture* texture, BlendMode blend) const;
     bool clipCopy(SDL_Rect& src, SDL_FRect& dst) const;
     bool ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend);
+    bool ownTriangles(const Texture& texture, std::span<const SDL_Vertex> triangles, BlendMode blend);
     void attachPixels(Texture& texture);
     void fillPixels(Texture& texture, const Image& image);
     void lendSurface(const Texture* target);

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <string>
 
 #include "engine/render/Renderer.hpp"
@@ -118,6 +120,46 @@ TEST(RendererWindowPixels, FramesMatchTheHeadlessOnesAndFillTheWindow) {
         EXPECT_NEAR(corner.x, 0, 0.5f);
         EXPECT_NEAR(corner.y, 0, 0.5f);
     }
+    r.shutdown();
+}
+
+// Turned pictures are filtered there, as OpenGL draws them, and the two triangles of a quad
+// cover every pixel once: a see-through quad has no seam along its diagonal and no holes.
+TEST(RendererWindowPixels, TurnedPicturesAreFilteredWithoutSeams) {
+    Renderer& r = Renderer::get();
+    if (!r.init(RendererConfig{.backend = RenderBackend::Window, .vsync = false, .ownWindowDrawing = true}))
+        GTEST_SKIP() << "no video";
+    if (!r.drawsIntoWindowPixels()) {
+        r.shutdown();
+        GTEST_SKIP() << "the video driver gives no window pixels";
+    }
+    auto turned = [](Vec2 c, float half) {
+        return std::array<Vec2, 4>{Vec2{c.x, c.y - half}, Vec2{c.x + half, c.y}, Vec2{c.x, c.y + half},
+                                   Vec2{c.x - half, c.y}};
+    };
+    r.beginFrame();
+    Image checker(2, 2);
+    checker.at(0, 0) = checker.at(1, 1) = Color8{255, 255, 255, 255};
+    checker.at(1, 0) = checker.at(0, 1) = Color8{0, 0, 255, 255};
+    TexturePtr board = r.createTexture(checker);
+    r.drawQuad(board.get(), turned({300, 300}, 200));
+    TexturePtr glass = r.createTexture(Image(4, 4, Color8{255, 255, 255, 255}));
+    r.drawQuad(glass.get(), turned({800, 300}, 150), {0, 0, 1, 1}, Color(1, 1, 1, 0.5f));
+    Image frame = r.readPixels();
+
+    int between = 0;  // neither white nor blue: filtered
+    for (int x = 200; x < 400; ++x) {
+        Color8 c = frame.at(x, 300);
+        between += (c.r > 20 && c.r < 235) ? 1 : 0;
+    }
+    EXPECT_GT(between, 50) << "the turned checker board is not filtered";
+    // Every pixel well inside the see-through quad is blended exactly once.
+    Color8 inside = frame.at(800, 300);
+    EXPECT_NEAR(inside.r, 128, 2);
+    for (int y = 200; y <= 400; ++y)
+        for (int x = 800 - (100 - std::abs(y - 300)); x <= 800 + (100 - std::abs(y - 300)); ++x)
+            ASSERT_EQ(frame.at(x, y), inside) << x << "," << y;
+    r.endFrame();
     r.shutdown();
 }
 
