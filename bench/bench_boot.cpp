@@ -4,6 +4,7 @@
 // ones a warm one. SceneLoadStalls: the autopilot plays from the boot into level 1 headless and
 // the longest frame is kept, with a cold and a warm cache, against the 50 ms a frame may take;
 // headless, and in a window at the real pace (software-drawn: the title's frames count too).
+// RB_FRAME_PROFILE=<ms> logs every frame over that long, phase by phase, and the worst one.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "app/App.hpp"
 #include "core/GameSaveData.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/FrameProfile.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/data/Assets.hpp"
 
@@ -101,6 +104,9 @@ double worstFrame(const fs::path& data, int& scenes, bool headless) {
     app::run(o, "");
     engine::SceneManager::removeSceneLoaded(loaded);
     engine::Engine::removeHook("bench-end");
+    // With RB_FRAME_PROFILE set, what the longest frame was made of.
+    if (std::string line = engine::FrameProfile::takeWorst(); !line.empty())
+        std::fprintf(stderr, "worst %s\n", line.c_str());
     return worst;
 }
 

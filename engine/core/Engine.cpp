@@ -1,8 +1,10 @@
 #include "engine/core/Engine.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "engine/core/FrameProfile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Scene.hpp"
@@ -36,6 +38,8 @@ void runHooks(FramePhase phase) {
     auto hooks = state().hooks;
     for (const Hook& h : hooks) {
         if (h.phase != phase) continue;
+        std::optional<FrameProfile::Clock::time_point> start;
+        if (FrameProfile::enabled()) start = FrameProfile::Clock::now();
         try {
             h.fn();
         } catch (const std::exception& e) {
@@ -43,6 +47,10 @@ void runHooks(FramePhase phase) {
         } catch (...) {
             log::error("Exception in engine hook '" + h.name + "': unknown exception");
         }
+        if (start)
+            FrameProfile::hookDone(
+                h.name,
+                std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - *start).count());
     }
 }
 
@@ -102,9 +110,13 @@ void Engine::frame(float realDelta) {
     Time::unscaledTime += realDelta;
     Time::realtimeSinceStartup += realDelta;
     float scaled = std::min(realDelta, Time::maximumDeltaTime) * Time::timeScale;
+    FrameProfile::enableFromEnvironment();
+    const bool profiled = FrameProfile::enabled();
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Outside);
 
     runHooks(FramePhase::BeginFrame);
     World::runPendingStarts();
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Begin);
 
     // Fixed steps on scaled time. The step length is read each time round, so a
     // change made by the game takes effect on the next step.
@@ -125,6 +137,8 @@ void Engine::frame(float realDelta) {
         Time::inFixedTimeStep = false;
     }
 
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Fixed);
+
     Time::deltaTime = scaled;
     Time::time += scaled;
     Time::timeSinceLevelLoad += scaled;
@@ -134,11 +148,15 @@ void Engine::frame(float realDelta) {
     routines::tick(false);
     runHooks(FramePhase::AfterUpdate);
     World::lateUpdate();
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Update);
     runHooks(FramePhase::Render);
     routines::tick(true);
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Render);
     runHooks(FramePhase::EndOfFrame);
+    if (profiled) FrameProfile::shown(Time::frameCount);
     World::processDestroys();
     SceneManager::process();
+    if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Scenes);
 }
 
 void Engine::reset() {

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/FrameProfile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -242,9 +243,13 @@ void SceneManager::UnloadScene(Scene* scene) {
     std::unique_ptr<Scene> owned = std::move(*it);
     scenes.erase(it);
     if (mgr().active == scene) mgr().active = scenes.empty() ? nullptr : scenes.front().get();
-    auto roots = owned->rootObjects();
-    for (Object* r : roots) World::destroyObjectNow(r);
-    owned.reset();
+    {
+        FrameProfile::Section timed("scene.unload.objects");
+        auto roots = owned->rootObjects();
+        for (Object* r : roots) World::destroyObjectNow(r);
+        owned.reset();
+    }
+    FrameProfile::Section timed("scene.unload.release");
     if (onScenesUnloaded) onScenesUnloaded();
 }
 
@@ -257,6 +262,7 @@ void SceneManager::process() {
     for (auto& op : pending) {
         if (op->isDone) continue;
         if (op->unload) {
+            FrameProfile::Section timed("scene.unload");
             UnloadScene(GetSceneByHandle(op->targetHandle));
             op->progress = 1;
             op->isDone = true;
@@ -270,6 +276,7 @@ void SceneManager::process() {
                     }
                     p->join();
                     if (!mgr().waitForPreparation && !p->finished && p->result && mgr().finisher) {
+                        FrameProfile::Section timed("scene.finish");
                         try {
                             p->finished = mgr().finisher(p->result);
                         } catch (const std::exception& e) {
@@ -283,7 +290,10 @@ void SceneManager::process() {
                     }
                 }
                 std::string error;
-                op->built = mgr().loader(op->sceneName, error);
+                {
+                    FrameProfile::Section timed("scene.build");
+                    op->built = mgr().loader(op->sceneName, error);
+                }
                 // What the worker made is held by the built scene now (or was not needed).
                 op->preparation.reset();
                 if (!op->built) {
@@ -296,6 +306,7 @@ void SceneManager::process() {
                     op->progress = 0.9f;
                 }
             } else if (op->built && op->allowSceneActivation) {
+                FrameProfile::Section timed("scene.install");
                 install(std::move(op->built), op->mode);
                 op->progress = 1;
                 op->isDone = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/FrameProfile.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/PostProcessVolume.hpp"
@@ -175,6 +176,7 @@ void Camera::Render() {
         return;
     }
 
+    FrameProfile::Section timed("camera.post");
     int w = std::max(1, int(std::lround(vp.width))), h = std::max(1, int(std::lround(vp.height)));
     float levels = blur * kMaxBlurLevels;
     int l0 = int(std::floor(levels));
@@ -235,7 +237,10 @@ void Camera::Render() {
 }
 
 void renderCameras() {
-    for (Camera* c : Camera::allCameras()) c->Render();
+    for (Camera* c : Camera::allCameras()) {
+        FrameProfile::Section timed("camera");
+        c->Render();
+    }
 }
 
 void installRenderHooks() {

@@ -9,9 +9,11 @@
 #include <ctime>
 #include <numeric>
 
+#include "engine/core/FrameProfile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/PngWriter.hpp"
 #include "engine/render/ScaledBlit.hpp"
+#include "engine/render/TexturedTriangles.hpp"
 
 namespace engine {
 
@@ -63,7 +65,30 @@ std::vector<uint32_t> toArgb(const Image& image) {
     return out;
 }
 
+// The window renderer's name and, for OpenGL, the GL driver's own ("opengl, llvmpipe (...)").
+std::string windowDrawer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "an unknown renderer";
+    std::string name = info.name;
+    if (name.rfind("opengl", 0) == 0) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (const unsigned char* gl = getString ? getString(kGlRenderer) : nullptr)
+            name += std::string(", ") + reinterpret_cast<const char*>(gl);
+    }
+    return name;
+}
+
 }  // namespace
+
+bool drawsOnTheProcessor(const std::string& name) {
+    if (name == "software") return true;
+    if (name.rfind("opengl", 0) != 0) return false;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(rasteriser) != std::string::npos) return true;
+    return false;
+}
 
 Texture::~Texture() {
     Renderer& r = Renderer::get();
@@ -150,8 +175,19 @@ bool Renderer::init(const RendererConfig& config) {
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 return false;
             }
+            std::string drawer = windowDrawer(renderer_);
+            bool own = drawsOnTheProcessor(drawer);
+            if (const char* forced = SDL_getenv("RB_WINDOW_DRAWING"); forced && *forced)
+                own = SDL_strcmp(forced, "own") == 0;
+            own = config.ownWindowDrawing.value_or(own);
             ready_ = true;  // resizeFrame creates textures, which needs a live renderer
-            resizeFrame();
+            if (own && openWindowPixels(rflags)) {
+                log::info("Renderer: the window's renderer (" + drawer +
+                          ") draws on the processor; the engine draws the frames into the window itself");
+            } else {
+                log::info("Renderer: the window draws with " + drawer);
+                resizeFrame();
+            }
             break;
         }
     }
@@ -173,6 +209,10 @@ void Renderer::shutdown() {
     ++generation_;
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
+    framePixels_ = nullptr;
+    windowSurface_ = nullptr;  // the window's own, gone with it
+    intoWindow_ = false;
+    spareFrame_.clear();
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -185,7 +225,81 @@ void Renderer::shutdown() {
     ready_ = false;
 }
 
+bool Renderer::openWindowPixels(uint32_t acceleratedFlags) {
+    // Rasterising on the processor either way, the engine's own copies into the window's
+    // pixels beat the same frame going through a software OpenGL (its flushes at every target
+    // switch and its buffer swap cost more than the whole frame does here).
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // Else SDL would hand out the window's pixels through a texture of that same renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+    bool fits =
+        pixels && pixels->format->BytesPerPixel == 4 &&
+        (pixels->format->format == SDL_PIXELFORMAT_RGB888 || pixels->format->format == kTextureFormat);
+    if (fits) {
+        // The frame's surface only points into the window's pixels (placeFrameInWindow).
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels->pixels, pixels->w, pixels->h, 32, pixels->pitch,
+                                                      kTextureFormat);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    if (!renderer_) {
+        log::warning(std::string("Renderer: cannot draw into the window's pixels: ") +
+                     (fits ? SDL_GetError() : "their format is not 32-bit RGB"));
+        if (surface_) SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        renderer_ = SDL_CreateRenderer(window_, -1, acceleratedFlags);
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        return false;
+    }
+    windowSurface_ = pixels;
+    intoWindow_ = true;
+    placeFrameInWindow();
+    return true;
+}
+
+void Renderer::placeFrameInWindow() {
+    // A resize replaces the window's pixels; asking again gives the new ones (and frees the old).
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+    if (!pixels || pixels->w < 16 || pixels->h < 9) {
+        // None for now (the window is being remade): frames go into memory until there are.
+        windowSurface_ = nullptr;
+        spareFrame_.assign(size_t(frameW_) * size_t(frameH_), 0xff000000u);
+        framePixels_ = spareFrame_.data();
+        framePitch_ = frameW_ * 4;
+        lendSurface(target_.get());
+        return;
+    }
+    windowSurface_ = pixels;
+    spareFrame_.clear();
+    SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));  // the bars stay black
+    SDL_Rect box = letterbox(pixels->w, pixels->h);
+    frameW_ = box.w;
+    frameH_ = box.h;
+    framePixels_ =
+        static_cast<uint8_t*>(pixels->pixels) + size_t(box.y) * size_t(pixels->pitch) + size_t(box.x) * 4;
+    framePitch_ = pixels->pitch;
+    lendSurface(target_.get());
+}
+
+Vec2 Renderer::drawableSize() const {
+    if (windowSurface_) return {float(windowSurface_->w), float(windowSurface_->h)};
+    if (intoWindow_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        return {float(w), float(h)};
+    }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return {float(ow), float(oh)};
+}
+
 void Renderer::resizeFrame() {
+    if (intoWindow_) {
+        placeFrameInWindow();
+        return;
+    }
     if (!window_ || !renderer_) return;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -216,12 +330,11 @@ TexturePtr Renderer::wrap(SDL_Texture* texture, int w, int h, bool target) {
 
 int Renderer::pixelAccess() const {
     // Streaming textures of the software renderer can be locked, which hands out their pixels.
-    return config_.backend == RenderBackend::Software ? SDL_TEXTUREACCESS_STREAMING
-                                                      : SDL_TEXTUREACCESS_STATIC;
+    return surface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
 }
 
 void Renderer::attachPixels(Texture& texture) {
-    if (config_.backend != RenderBackend::Software || !texture.texture_) return;
+    if (!surface_ || !texture.texture_) return;
     // The software renderer keeps a streaming texture's pixels in one place for its whole life,
     // and locking it only points at them: the pointer stays good after the unlock.
     void* pixels = nullptr;
@@ -235,6 +348,7 @@ void Renderer::attachPixels(Texture& texture) {
 
 TexturePtr Renderer::createTexture(const Image& image) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
+    FrameProfile::Section timed("texture.create");
     SDL_Texture* t = nullptr;
     if (renderer_) {
         t = SDL_CreateTexture(renderer_, kTextureFormat, pixelAccess(), image.width, image.height);
@@ -242,17 +356,50 @@ TexturePtr Renderer::createTexture(const Image& image) {
             log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
             return nullptr;
         }
+    }
+    TexturePtr texture = wrap(t, image.width, image.height, false);
+    attachPixels(*texture);
+    if (texture->pixels_) {
+        fillPixels(*texture, image);
+        return texture;
+    }
+    if (t) {
         std::vector<uint32_t> argb = toArgb(image);
         SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
     }
-    TexturePtr texture = wrap(t, image.width, image.height, false);
     texture->opaque_ = allOpaque(image);
-    attachPixels(*texture);
     return texture;
+}
+
+void Renderer::fillPixels(Texture& texture, const Image& image) {
+    // Our own copies read the pixels straight from the texture: one pass writes them and
+    // learns what a first copy would otherwise work out over the whole picture (a level-wide
+    // backdrop's first draw cost milliseconds), whether it is opaque and each row's visible span.
+    bool opaque = true;
+    texture.spans_.assign(size_t(image.height) * 2, 0);
+    for (int y = 0; y < image.height; ++y) {
+        const Color8* from = image.pixels.data() + size_t(y) * size_t(image.width);
+        uint32_t* to = texture.pixels_ + size_t(y) * size_t(texture.pitch_);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width; ++x) {
+            Color8 c = from[x];
+            to[x] = packArgb(c);
+            if (c.a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+            opaque = opaque && c.a == 255;
+        }
+        texture.spans_[size_t(y) * 2] = first < 0 ? image.width : first;
+        texture.spans_[size_t(y) * 2 + 1] = first < 0 ? image.width : last + 1;
+    }
+    texture.spansKnown_ = true;
+    texture.opaque_ = opaque;
 }
 
 TexturePtr Renderer::createTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
+    FrameProfile::Section timed("texture.create.surface");
     SDL_Texture* t = nullptr;
     if (renderer_) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
@@ -290,6 +437,7 @@ TexturePtr Renderer::createStreamingTexture(int width, int height) {
 
 TexturePtr Renderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
+    FrameProfile::Section timed("target.create");
     SDL_Texture* t = nullptr;
     if (renderer_) {
         // The software backend draws into a target through the frame's surface (lendSurface),
@@ -322,6 +470,7 @@ void Renderer::setRenderTarget(const TexturePtr& target) {
         return;
     }
     SDL_Texture* t = target ? target->sdl() : (frame_ ? frame_->sdl() : nullptr);
+    FrameProfile::Section timed("target.switch");
     SDL_SetRenderTarget(renderer_, t);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -386,7 +535,18 @@ void Renderer::endFrame() {
         if (saveScreenshot(file)) log::info("Screenshot: " + file.string());
     }
     if (!renderer_) return;
-    if (window_ && frame_) {
+    if (window_) {
+        // The frame is shown on the beat rather than as soon as it is drawn: a frame that
+        // costs more than the one before still reaches the screen a budget after it.
+        waitForBeat();
+        pacedThisFrame_ = true;
+    }
+    if (intoWindow_) {
+        SDL_RenderFlush(renderer_);
+        FrameProfile::Section timed("present");
+        // Fails once the window was resized and its pixels are not asked for yet.
+        if (!windowSurface_ || SDL_UpdateWindowSurface(window_) != 0) placeFrameInWindow();
+    } else if (window_ && frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -397,6 +557,7 @@ void Renderer::endFrame() {
         SDL_SetTextureColorMod(frame_->sdl(), 255, 255, 255);
         SDL_SetTextureAlphaMod(frame_->sdl(), 255);
         SDL_RenderCopy(renderer_, frame_->sdl(), nullptr, &box);
+        FrameProfile::Section timed("present");
         SDL_RenderPresent(renderer_);
         SDL_SetRenderTarget(renderer_, frame_->sdl());
     } else {
@@ -520,6 +681,7 @@ bool Renderer::ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& d
     // A target's pixels change with every drawing into it; a picture's stay.
     if (!texture.isRenderTarget()) {
         if (!texture.spansKnown_) {
+            FrameProfile::Section timed("texture.spans");
             texture.spans_ =
                 ScaledBlit::rowSpansOf(texture.pixels_, texture.width(), texture.height(), texture.pitch_);
             texture.spansKnown_ = true;
@@ -617,6 +779,7 @@ void Renderer::drawGeometry(const Texture* texture, std::span<const Vertex> vert
         for (const Vertex& v : clipTriangle(*tri[0], *tri[1], *tri[2], band)) sv.push_back(toSdl(v));
     }
     if (sv.empty()) return;
+    if (texture && ownTriangles(*texture, sv, blend)) return;
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -634,6 +797,39 @@ void Renderer::drawGeometry(const Texture* texture, std::span<const Vertex> vert
         std::iota(order.begin() + std::ptrdiff_t(from), order.end(), int(from));
     }
     SDL_RenderGeometry(renderer_, t, sv.data(), int(sv.size()), order.data(), int(sv.size()));
+}
+
+bool Renderer::ownTriangles(const Texture& texture, std::span<const SDL_Vertex> triangles, BlendMode blend) {
+    // A window drawn into its own pixels draws turned pictures filtered, as OpenGL did there;
+    // headless frames keep SDL's own drawing, pixel for pixel.
+    if (!intoWindow_ || !surface_ || !texture.pixels_ || !texture.linear_ || !texture.sdl()) return false;
+    if (blend == BlendMode::Multiply || texture.pixels_ == surface_->pixels) return false;
+    TexturedTriangles fill;
+    fill.source = texture.pixels_;
+    fill.sourceWidth = texture.width();
+    fill.sourceHeight = texture.height();
+    fill.sourcePitch = texture.pitch_;
+    fill.clipX1 = surface_->w;
+    fill.clipY1 = surface_->h;
+    if (clip_) {
+        fill.clipX0 = int(std::floor(clip_->x));
+        fill.clipY0 = int(std::floor(clip_->y));
+        fill.clipX1 = std::min(fill.clipX1, int(std::ceil(clip_->xMax())));
+        fill.clipY1 = std::min(fill.clipY1, int(std::ceil(clip_->yMax())));
+    }
+    fill.op = blend == BlendMode::Additive ? ScaledBlit::Op::Add
+              : blend == BlendMode::Opaque ? ScaledBlit::Op::Copy
+                                           : ScaledBlit::Op::Blend;
+    SDL_RenderFlush(renderer_);
+    PixelSpan frame{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+    auto corner = [](const SDL_Vertex& v) {
+        return TexturedTriangles::Corner{v.position.x,     v.position.y,     v.tex_coord.x,
+                                         v.tex_coord.y,    float(v.color.r), float(v.color.g),
+                                         float(v.color.b), float(v.color.a)};
+    };
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        fill.draw(frame, corner(triangles[i]), corner(triangles[i + 1]), corner(triangles[i + 2]));
+    return true;
 }
 
 std::vector<Vertex> Renderer::clipTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Rect& r) {
@@ -750,29 +946,43 @@ Vec2 Renderer::windowSize() const {
 
 Vec2 Renderer::windowToFrame(Vec2 p) const {
     if (!window_ || !renderer_) return p;
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    return windowPointToFrame(p, windowSize(), {float(ow), float(oh)}, size());
+    return windowPointToFrame(p, windowSize(), drawableSize(), size());
 }
 
 Vec2 Renderer::frameToWindow(Vec2 p) const {
     if (!window_ || !renderer_) return p;
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    return framePointToWindow(p, windowSize(), {float(ow), float(oh)}, size());
+    return framePointToWindow(p, windowSize(), drawableSize(), size());
 }
 
 void Renderer::setFramePacing(int targetFrameRate, bool vsync) {
     targetFps_ = targetFrameRate;
-    if (vsync != vsync_ && renderer_ && window_) SDL_RenderSetVSync(renderer_, vsync ? 1 : 0);
+    if (vsync != vsync_ && renderer_ && window_ && !intoWindow_) SDL_RenderSetVSync(renderer_, vsync ? 1 : 0);
     vsync_ = vsync;
 }
 
 void Renderer::paceFrame() {
+    // A window's frame waited for its beat before it was shown.
+    if (pacedThisFrame_) {
+        pacedThisFrame_ = false;
+        return;
+    }
+    waitForBeat();
+}
+
+void Renderer::waitForBeat() {
     uint64_t freq = SDL_GetPerformanceFrequency();
     uint64_t now = SDL_GetPerformanceCounter();
-    if (config_.backend == RenderBackend::Window && targetFps_ > 0) {
-        uint64_t budget = freq / uint64_t(targetFps_);
+    int fps = targetFps_;
+    if (fps <= 0 && vsync_ && intoWindow_) {
+        // The window's pixels have no vsync to wait for: the display's rate stands in for it.
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(window_);
+        fps = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                  ? mode.refresh_rate
+                  : 60;
+    }
+    if (config_.backend == RenderBackend::Window && fps > 0) {
+        uint64_t budget = freq / uint64_t(fps);
         uint64_t due = lastFrameTicks_ + budget;
         if (now < due) {
             uint64_t waitMs = (due - now) * 1000 / freq;

@@ -25,6 +25,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Rect;
 struct SDL_FRect;
+struct SDL_Vertex;
 union SDL_Event;
 
 namespace engine {
@@ -118,7 +119,16 @@ struct RendererConfig {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Riverbloom";
+    /// Window: draw the frames with the engine's own copies straight into the window's pixels
+    /// instead of through the accelerated renderer. Unset: RB_WINDOW_DRAWING=own or =renderer
+    /// decides, else only when that renderer rasterises on the processor anyway
+    /// (drawsOnTheProcessor).
+    std::optional<bool> ownWindowDrawing = std::nullopt;
 };
+
+/// Whether a window renderer named like this draws with the processor: SDL's software
+/// renderer, or OpenGL on one of Mesa's software rasterisers ("opengl, llvmpipe (LLVM 15...)").
+bool drawsOnTheProcessor(const std::string& rendererName);
 
 /// Where a window point lands in the frame: window points to drawable pixels (HiDPI), then
 /// into the 16:9 letterbox of the drawable, scaled to the frame's own size. Pure, so every
@@ -215,7 +225,8 @@ public:
 
     /// Target frames per second (≤ 0 = unlimited) and vsync; applied by paceFrame.
     void setFramePacing(int targetFrameRate, bool vsync);
-    /// Sleeps what remains of this frame's time budget; never sleeps headless.
+    /// Sleeps what remains of this frame's time budget; never sleeps headless. A window's
+    /// frame already waited for it in endFrame, just before it was shown.
     void paceFrame();
 
     /// Counts renderer restarts, so cached textures know they went stale.
@@ -224,6 +235,8 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     /// Frames finished since init.
     int frameIndex() const { return frameIndex_; }
+    /// True when a window's frames are drawn by the engine into the window's own pixels.
+    bool drawsIntoWindowPixels() const { return intoWindow_; }
 
     /// Textured copies are cut to what lands inside the target (on by default;
     /// off only to compare against the uncut drawing).
@@ -241,11 +254,17 @@ private:
     void applyBlend(SDL_Texture* texture, BlendMode blend) const;
     bool clipCopy(SDL_Rect& src, SDL_FRect& dst) const;
     bool ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend);
+    bool ownTriangles(const Texture& texture, std::span<const SDL_Vertex> triangles, BlendMode blend);
     void attachPixels(Texture& texture);
+    void fillPixels(Texture& texture, const Image& image);
     void lendSurface(const Texture* target);
     void settleClear() const;
     int pixelAccess() const;
     void resizeFrame();
+    bool openWindowPixels(uint32_t acceleratedFlags);
+    void waitForBeat();
+    void placeFrameInWindow();
+    Vec2 drawableSize() const;
     void writeAutoScreenshot();
 
     RendererConfig config_;
@@ -256,6 +275,10 @@ private:
     void* framePixels_ = nullptr;     // surface_'s own pixels while a target borrows it
     int framePitch_ = 0;
     TexturePtr frame_;  // window backend's frame (letterboxed on present)
+    // A window drawn into its own pixels: the frame is the letterbox inside them.
+    bool intoWindow_ = false;
+    SDL_Surface* windowSurface_ = nullptr;  // null while the window has none to give
+    std::vector<uint32_t> spareFrame_;      // the frame meanwhile
     TexturePtr target_;
     std::optional<Rect> clip_;
     bool clipToTarget_ = true;
@@ -273,6 +296,7 @@ private:
     int targetFps_ = -1;
     bool vsync_ = true;
     uint64_t lastFrameTicks_ = 0;
+    bool pacedThisFrame_ = false;
 };
 
 }  // namespace engine

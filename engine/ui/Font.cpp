@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FrameProfile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/Assets.hpp"
 #include "engine/ui/Utf8.hpp"
@@ -52,15 +53,20 @@ Font::~Font() {
     // SDL_ttf may already be shut down at exit; its faces went with it then.
     if (!TTF_WasInit()) return;
     for (Face& face : faces_)
-        for (auto& [size, font] : face.sizes)
-            if (font) TTF_CloseFont(font);
+        if (face.font) TTF_CloseFont(face.font);
 }
 
 TTF_Font* Font::open(int face, int size) {
     Face& f = faces_[face];
     if (f.broken || size <= 0) return nullptr;
-    auto it = f.sizes.find(size);
-    if (it != f.sizes.end()) return it->second;
+    if (f.font) {
+        if (f.size != size && TTF_SetFontSize(f.font, size) == 0) f.size = size;
+        if (f.size == size) return f.font;
+        log::warning("fonts: '" + name_ + "' cannot set " + f.file.file.string() + " to " +
+                     std::to_string(size) + " px: " + TTF_GetError());
+        return nullptr;
+    }
+    FrameProfile::Section timed("font.open");
     TTF_Font* font =
         ensureTtf() ? TTF_OpenFontIndex(f.file.file.string().c_str(), size, f.file.index) : nullptr;
     if (!font) {
@@ -69,7 +75,8 @@ TTF_Font* Font::open(int face, int size) {
         f.broken = true;
         return nullptr;
     }
-    f.sizes.emplace(size, font);
+    f.font = font;
+    f.size = size;
     return font;
 }
 
@@ -77,9 +84,11 @@ int Font::faceFor(char32_t cp) {
     auto it = faceOf_.find(cp);
     if (it != faceOf_.end()) return it->second;
     int found = -1;
-    // Any size answers whether a face has the glyph; 16 is as good as another and stays cached.
-    for (int i = 0; i < faceCount() && found < 0; ++i)
-        if (TTF_Font* font = open(i, 16); font && TTF_GlyphIsProvided32(font, cp)) found = i;
+    // Any size answers whether a face has the glyph: the one it is set to saves a change.
+    for (int i = 0; i < faceCount() && found < 0; ++i) {
+        int size = faces_[size_t(i)].size > 0 ? faces_[size_t(i)].size : 16;
+        if (TTF_Font* font = open(i, size); font && TTF_GlyphIsProvided32(font, cp)) found = i;
+    }
     faceOf_.emplace(cp, found);
     return found;
 }

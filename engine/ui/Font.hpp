@@ -58,7 +58,10 @@ private:
     struct Face {
         FaceFile file;
         bool broken = false;
-        std::unordered_map<int, TTF_Font*> sizes;
+        // One open face, set to each size in turn: opening a large collection again for
+        // every size cost milliseconds, setting the size a few microseconds.
+        TTF_Font* font = nullptr;
+        int size = 0;
     };
     TTF_Font* open(int face, int size);
     int faceFor(char32_t codepoint);

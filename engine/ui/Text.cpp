@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/FrameProfile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Font.hpp"
@@ -48,6 +49,7 @@ const GlyphTexture* glyphTexture(Renderer& renderer, Font& font, int size, char3
     if (it != cache.end() && it->second.generation == renderer.generation()) {
         return it->second.texture ? &it->second : nullptr;
     }
+    FrameProfile::Section timed("text.glyph");
     GlyphTexture g;
     g.generation = renderer.generation();
     if (SDL_Surface* surface = font.renderGlyph(cp, size)) {
@@ -105,6 +107,7 @@ const TextLayout& Text::layout() {
         }
         return layout_;
     }
+    FrameProfile::Section timed("text.layout");
     layout_ = layoutText(text, f, settings, r);
     if (gSizeScale != 1 && fontSize > 0) {
         // Larger where it fits: a box that cannot take the larger size keeps the largest one it can.

@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/Log.hpp"
@@ -198,6 +200,43 @@ TEST_F(TextLayoutTest, ShippedFontTableNamesTheGameFonts) {
         ASSERT_TRUE(font) << error;
         EXPECT_GE(font->faceCount(), 1);
         for (char32_t c : {U'A', U'键', U'한', U'の'}) EXPECT_GE(font->glyph(c, 24).face, 0) << uint32_t(c);
+    }
+}
+
+// One open face serves every size: going back and forth between sizes must measure and draw
+// each glyph exactly as a face opened at that size does.
+TEST_F(TextLayoutTest, AFaceSetToEachSizeInTurnMatchesOneOpenedAtIt) {
+    const std::vector<Font::FaceFile> faces = {{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
+                                               {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2}};
+    Font shared("shared", faces);
+    if (shared.faceCount() < 2) GTEST_SKIP() << "the DejaVu and Noto CJK faces are not installed";
+    const int sizes[] = {30, 12, 48, 12, 30, 7};
+    const char32_t glyphs[] = {U'A', U'g', U'键', U'W', U'の', U'Q'};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        int size = sizes[i];
+        char32_t c = glyphs[i];
+        SCOPED_TRACE(std::to_string(size) + " px, U+" + std::to_string(uint32_t(c)));
+        Font fresh("fresh", faces);
+        EXPECT_EQ(shared.lineHeight(size), fresh.lineHeight(size));
+        EXPECT_EQ(shared.ascent(size), fresh.ascent(size));
+        const GlyphMetrics a = shared.glyph(c, size), b = fresh.glyph(c, size);
+        EXPECT_EQ(a.advance, b.advance);
+        EXPECT_EQ(a.minX, b.minX);
+        EXPECT_EQ(a.maxY, b.maxY);
+        EXPECT_EQ(a.face, b.face);
+        SDL_Surface* drawn = shared.renderGlyph(c, size);
+        SDL_Surface* expected = fresh.renderGlyph(c, size);
+        ASSERT_TRUE(drawn && expected);
+        ASSERT_EQ(drawn->w, expected->w);
+        ASSERT_EQ(drawn->h, expected->h);
+        bool same = true;
+        for (int y = 0; y < drawn->h; ++y)
+            same = same && std::memcmp(static_cast<const uint8_t*>(drawn->pixels) + y * drawn->pitch,
+                                       static_cast<const uint8_t*>(expected->pixels) + y * expected->pitch,
+                                       size_t(drawn->w) * drawn->format->BytesPerPixel) == 0;
+        EXPECT_TRUE(same) << "the glyph's pixels differ";
+        SDL_FreeSurface(drawn);
+        SDL_FreeSurface(expected);
     }
 }
 
