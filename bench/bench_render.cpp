@@ -239,14 +239,16 @@ void BM_LevelFrame(benchmark::State& state, const std::string& scene) {
     Renderer::get().shutdown();
 }
 
-// "level1_part3" and every level scene after it that ships.
+// "level1_part3" and every level scene after it that ships, and the title.
 const bool levelCases = [] {
     std::vector<std::string> names;
     for (const auto& e :
          std::filesystem::directory_iterator(std::filesystem::path(RB_SOURCE_ASSETS) / "scenes")) {
         std::string name = e.path().stem().string();
         bool earlier = name.rfind("level1_part", 0) == 0 && name < "level1_part3";
-        if (e.path().extension() == ".json" && name.rfind("level", 0) == 0 && !earlier) names.push_back(name);
+        bool title = name == "LevelSelectScene2";  // the title and the menus behind it
+        if (e.path().extension() == ".json" && (name.rfind("level", 0) == 0 || title) && !earlier)
+            names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)

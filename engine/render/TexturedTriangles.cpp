@@ -67,14 +67,45 @@ void TexturedTriangles::draw(const PixelSpan& target, const Corner& a, const Cor
     for (int k = 0; k < kCount; ++k) attribute(members[k], start[k], perX[k], perY[k]);
     const double W = double(sourceWidth), H = double(sourceHeight);
 
+    // A sprite's tint is the same at every corner: its four channels then come from tables made
+    // once, with the very rounding the per-pixel product gives.
+    const bool evenTint = [&] {
+        for (int k = R; k <= A; ++k)
+            if (perX[k] != 0 || perY[k] != 0) return false;
+        return true;
+    }();
+    auto tint = [](uint32_t c, double by) {
+        return uint32_t(std::clamp(int(double(c) * by / 255.0 + 0.5), 0, 255));
+    };
+    uint8_t tables[4][256];
+    if (evenTint)
+        for (uint32_t c = 0; c < 256; ++c)
+            for (int k = 0; k < 4; ++k) tables[k][c] = uint8_t(tint(c, start[R + k]));
+
     for (int y = y0; y < y1; ++y) {
         const int64_t rowsDown = y - y0;
         int64_t w[3];
         for (int i = 0; i < 3; ++i) w[i] = w0[i] + dx[i] * kSub * rowsDown;
+        // Only the run of the row between the edges is walked (a pixel of margin each side; the
+        // exact test below still decides each pixel).
+        int from = x0, to = x1;
+        for (int i = 0; i < 3; ++i) {
+            const double step = double(dy[i]) * kSub;
+            if (step > 0) {
+                to = std::min(to, x0 + int(std::floor(double(w[i]) / step)) + 2);
+            } else if (step < 0) {
+                from = std::max(from, x0 + int(std::ceil(double(w[i]) / step)) - 1);
+            } else if (w[i] < 0) {
+                to = from;
+            }
+        }
+        if (from >= to) continue;
+        for (int i = 0; i < 3; ++i) w[i] -= dy[i] * kSub * (from - x0);
         double at[kCount];
-        for (int k = 0; k < kCount; ++k) at[k] = start[k] + perY[k] * double(rowsDown);
+        for (int k = 0; k < kCount; ++k)
+            at[k] = start[k] + perY[k] * double(rowsDown) + perX[k] * double(from - x0);
         uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
-        for (int x = x0; x < x1; ++x) {
+        for (int x = from; x < to; ++x) {
             if ((w[0] | w[1] | w[2]) >= 0) {
                 double su = std::clamp(at[U], 0.0, 1.0) * W - 0.5, sv = std::clamp(at[V], 0.0, 1.0) * H - 0.5;
                 double fu = std::floor(su), fv = std::floor(sv);
@@ -90,11 +121,21 @@ void TexturedTriangles::draw(const PixelSpan& target, const Corner& a, const Cor
                     uint32_t bottom = channel(t10, shift) * (256 - wx) + channel(t11, shift) * wx;
                     return (top * (256 - wy) + bottom * wy) >> 16;
                 };
-                auto tint = [](uint32_t c, double by) {
-                    return uint32_t(std::clamp(int(double(c) * by / 255.0 + 0.5), 0, 255));
-                };
-                uint32_t sa = tint(mix(24), at[A]), sr = tint(mix(16), at[R]), sg = tint(mix(8), at[G]),
-                         sb = tint(mix(0), at[B]);
+                const uint32_t ma = mix(24);
+                if (ma == 0 && op != ScaledBlit::Op::Copy) {
+                    // Nothing of the picture here: blending and adding leave the pixel as it is.
+                    for (int i = 0; i < 3; ++i) w[i] -= dy[i] * kSub;
+                    for (int k = 0; k < kCount; ++k) at[k] += perX[k];
+                    continue;
+                }
+                uint32_t sa, sr, sg, sb;
+                if (evenTint) {
+                    sr = tables[0][mix(16)], sg = tables[1][mix(8)], sb = tables[2][mix(0)],
+                    sa = tables[3][ma];
+                } else {
+                    sa = tint(ma, at[A]), sr = tint(mix(16), at[R]), sg = tint(mix(8), at[G]),
+                    sb = tint(mix(0), at[B]);
+                }
                 uint32_t& d = row[x];
                 if (op == ScaledBlit::Op::Copy) {
                     d = (sa << 24) | (sr << 16) | (sg << 8) | sb;
