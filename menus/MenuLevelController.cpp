@@ -6,7 +6,6 @@
 #include "core/Const.hpp"
 #include "core/GameSaveData.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "input/MenuInput.hpp"
 #include "menus/LanguageManager.hpp"
@@ -75,32 +74,11 @@ void MenuLevelController::setUpPage(Object& page, int32_t level) {
 
 // A lock alone leaves a new player guessing; the line names the level whose end opens this one.
 void MenuLevelController::showUnlockHint(Object& page, int32_t level, bool shown) {
-    engine::Transform* found = page.transform().find("UnlockHint");
-    Object* hint = found ? &found->gameObject() : nullptr;
-    if (!hint && !shown) return;
-    LanguageManager& lang = LanguageManager::inst();
-    if (!hint) {
-        hint = Object::create("UnlockHint", page.scene(), &page.transform());
-        auto& rect = hint->AddComponent<engine::ui::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-        rect.anchoredPosition = {0, kHintY};
-        rect.sizeDelta = {1000, 40};
-        rect.apply();
-        auto& text = hint->AddComponent<engine::ui::Text>();
-        text.fontSize = kHintSize;
-        text.alignment = engine::TextAnchor::MiddleCenter;
-        text.color = engine::Color(0.93f, 0.99f, 0.97f, 0);  // faded in with the page's other contents
-        text.raycastTarget = false;
-        if (lang.currentFont)
-            text.font = lang.currentFont;
-        else
-            text.setFont("Fonts/MFYueHei-Light SDF");
-    }
-    auto* text = hint->GetComponent<engine::ui::Text>();
+    auto* text = unlockHintLine(page, kHintY, kHintSize, shown);
     if (!text) return;
     text->text.clear();
     if (!shown) return;
-    std::string line = lang.GetValue(kUnlockHint);
+    std::string line = LanguageManager::inst().GetValue(kUnlockHint);
     if (size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, std::to_string(level));
     text->text = line;
 }

@@ -8,7 +8,9 @@
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "input/MenuInput.hpp"
+#include "menus/LanguageManager.hpp"
 #include "menus/MenuMainController.hpp"
 #include "menus/MenuSounds.hpp"
 #include "menus/MenuTweens.hpp"
@@ -207,4 +209,28 @@ void MenuPageBase::setMenuFocus(bool isFocus) {
 
 void MenuPageBase::fadeContents(float alpha) {
     menu_tweens::fadeContents(gameObject(), menu_tweens::sibling(gameObject(), "ui_x"), alpha, kContentsFade);
+}
+
+engine::ui::Text* MenuPageBase::unlockHintLine(engine::Object& page, float y, int fontSize, bool create) {
+    engine::Transform* found = page.transform().find("UnlockHint");
+    engine::Object* hint = found ? &found->gameObject() : nullptr;
+    if (!hint && !create) return nullptr;
+    if (!hint) {
+        hint = engine::Object::create("UnlockHint", page.scene(), &page.transform());
+        auto& rect = hint->AddComponent<engine::ui::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+        rect.anchoredPosition = {0, y};
+        rect.sizeDelta = {1000, 40};
+        rect.apply();
+        auto& text = hint->AddComponent<engine::ui::Text>();
+        text.fontSize = fontSize;
+        text.alignment = engine::TextAnchor::MiddleCenter;
+        text.color = engine::Color(0.93f, 0.99f, 0.97f, 0);  // faded in with the page's other contents
+        text.raycastTarget = false;
+        if (LanguageManager::inst().currentFont)
+            text.font = LanguageManager::inst().currentFont;
+        else
+            text.setFont("Fonts/MFYueHei-Light SDF");
+    }
+    return hint->GetComponent<engine::ui::Text>();
 }

@@ -13,7 +13,10 @@
 
 namespace engine {
 class AudioSource;
+namespace ui {
+class Text;
 }
+}  // namespace engine
 
 class MenuPageBase : public engine::Component {
 public:
@@ -44,6 +47,9 @@ public:
 protected:
     int count() const { return static_cast<int>(nodes.size()); }
     engine::Object* page(int i) const;
+    /// The line "UnlockHint" under a page's middle, made (faded out, in the menus' font) the
+    /// first time `create` asks for it; null when it is not there and not asked for.
+    static engine::ui::Text* unlockHintLine(engine::Object& page, float y, int fontSize, bool create);
 
 private:
     void fadeContents(float alpha);

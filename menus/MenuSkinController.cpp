@@ -14,7 +14,6 @@
 #include "engine/tween/LinkedTweens.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "fish/FishController.hpp"
 #include "input/MenuInput.hpp"
@@ -87,25 +86,7 @@ int32_t MenuSkinController::trophyForSkin(int32_t skin) {
 
 // A lock alone leaves a player guessing; the line names the achievement that opens the skin.
 void MenuSkinController::showUnlockHint(Object& page, int32_t skin, bool locked) {
-    Object* hint = childNamed(page, "UnlockHint");
-    if (!hint) {
-        hint = Object::create("UnlockHint", page.scene(), &page.transform());
-        auto& rect = hint->AddComponent<engine::ui::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-        rect.anchoredPosition = {0, -kHintDrop};
-        rect.sizeDelta = {1000, 40};
-        rect.apply();
-        auto& text = hint->AddComponent<engine::ui::Text>();
-        text.fontSize = kHintSize;
-        text.alignment = engine::TextAnchor::MiddleCenter;
-        text.color = engine::Color(0.93f, 0.99f, 0.97f, 0);  // faded in with the page's other contents
-        text.raycastTarget = false;
-        if (LanguageManager::inst().currentFont)
-            text.font = LanguageManager::inst().currentFont;
-        else
-            text.setFont("Fonts/MFYueHei-Light SDF");
-    }
-    auto* text = hint->GetComponent<engine::ui::Text>();
+    auto* text = unlockHintLine(page, -kHintDrop, kHintSize, true);
     if (!text) return;
     const int32_t trophy = trophyForSkin(skin);
     text->text.clear();

@@ -80,6 +80,13 @@ std::string windowDrawer(SDL_Renderer* renderer) {
     return name;
 }
 
+// How our own copies treat the pixels under them for a blend mode SDL would use.
+ScaledBlit::Op ownOp(BlendMode blend) {
+    return blend == BlendMode::Additive ? ScaledBlit::Op::Add
+           : blend == BlendMode::Opaque ? ScaledBlit::Op::Copy
+                                        : ScaledBlit::Op::Blend;
+}
+
 }  // namespace
 
 bool drawsOnTheProcessor(const std::string& name) {
@@ -694,25 +701,32 @@ bool Renderer::ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& d
     b.dstW = int(dst.w);
     b.dstH = int(dst.h);
     if (b.dstW <= 0 || b.dstH <= 0) return true;
-    b.clipX1 = surface_->w;
-    b.clipY1 = surface_->h;
-    if (clip_) {
-        b.clipX0 = int(std::floor(clip_->x));
-        b.clipY0 = int(std::floor(clip_->y));
-        b.clipX1 = std::min(b.clipX1, int(std::ceil(clip_->xMax())));
-        b.clipY1 = std::min(b.clipY1, int(std::ceil(clip_->yMax())));
-    }
+    ownClip(b.clipX0, b.clipY0, b.clipX1, b.clipY1);
     b.r = to8(tint.r);
     b.g = to8(tint.g);
     b.b = to8(tint.b);
     b.a = to8(tint.a);
-    b.op = blend == BlendMode::Additive ? ScaledBlit::Op::Add
-           : blend == BlendMode::Opaque ? ScaledBlit::Op::Copy
-                                        : ScaledBlit::Op::Blend;
+    b.op = ownOp(blend);
+    return b.run(ownTarget());
+}
+
+void Renderer::ownClip(int& x0, int& y0, int& x1, int& y1) const {
+    x0 = 0;
+    y0 = 0;
+    x1 = surface_->w;
+    y1 = surface_->h;
+    if (clip_) {
+        x0 = int(std::floor(clip_->x));
+        y0 = int(std::floor(clip_->y));
+        x1 = std::min(x1, int(std::ceil(clip_->xMax())));
+        y1 = std::min(y1, int(std::ceil(clip_->yMax())));
+    }
+}
+
+PixelSpan Renderer::ownTarget() {
     // What SDL still has queued lands first.
     SDL_RenderFlush(renderer_);
-    PixelSpan frame{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
-    return b.run(frame);
+    return {static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
 }
 
 bool Renderer::clipCopy(SDL_Rect& src, SDL_FRect& dst) const {
@@ -809,19 +823,9 @@ bool Renderer::ownTriangles(const Texture& texture, std::span<const SDL_Vertex> 
     fill.sourceWidth = texture.width();
     fill.sourceHeight = texture.height();
     fill.sourcePitch = texture.pitch_;
-    fill.clipX1 = surface_->w;
-    fill.clipY1 = surface_->h;
-    if (clip_) {
-        fill.clipX0 = int(std::floor(clip_->x));
-        fill.clipY0 = int(std::floor(clip_->y));
-        fill.clipX1 = std::min(fill.clipX1, int(std::ceil(clip_->xMax())));
-        fill.clipY1 = std::min(fill.clipY1, int(std::ceil(clip_->yMax())));
-    }
-    fill.op = blend == BlendMode::Additive ? ScaledBlit::Op::Add
-              : blend == BlendMode::Opaque ? ScaledBlit::Op::Copy
-                                           : ScaledBlit::Op::Blend;
-    SDL_RenderFlush(renderer_);
-    PixelSpan frame{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+    ownClip(fill.clipX0, fill.clipY0, fill.clipX1, fill.clipY1);
+    fill.op = ownOp(blend);
+    const PixelSpan frame = ownTarget();
     auto corner = [](const SDL_Vertex& v) {
         return TexturedTriangles::Corner{v.position.x,     v.position.y,     v.tex_coord.x,
                                          v.tex_coord.y,    float(v.color.r), float(v.color.g),

@@ -30,6 +30,8 @@ union SDL_Event;
 
 namespace engine {
 
+struct PixelSpan;
+
 enum class BlendMode {
     Alpha,     ///< normal transparency
     Additive,  ///< adds colour × alpha: glows, lights, particles
@@ -254,6 +256,10 @@ private:
     void applyBlend(SDL_Texture* texture, BlendMode blend) const;
     bool clipCopy(SDL_Rect& src, SDL_FRect& dst) const;
     bool ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend);
+    /// The pixels our own copies may draw: the target's, cut to the clip.
+    void ownClip(int& x0, int& y0, int& x1, int& y1) const;
+    /// The target's pixels for our own copies, once SDL's queued drawing is in them.
+    PixelSpan ownTarget();
     bool ownTriangles(const Texture& texture, std::span<const SDL_Vertex> triangles, BlendMode blend);
     void attachPixels(Texture& texture);
     void fillPixels(Texture& texture, const Image& image);
