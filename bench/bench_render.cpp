@@ -239,14 +239,15 @@ void BM_LevelFrame(benchmark::State& state, const std::string& scene) {
     Renderer::get().shutdown();
 }
 
-// "level1_part3" and every level scene after it that ships, and the title.
+// "level1_part3" and every level scene after it that ships, the title and the level select.
 const bool levelCases = [] {
     std::vector<std::string> names;
     for (const auto& e :
          std::filesystem::directory_iterator(std::filesystem::path(RB_SOURCE_ASSETS) / "scenes")) {
         std::string name = e.path().stem().string();
         bool earlier = name.rfind("level1_part", 0) == 0 && name < "level1_part3";
-        bool title = name == "LevelSelectScene2";  // the title and the menus behind it
+        // The animated title ("Press any key") and the level select behind it.
+        bool title = name == "LogoScene" || name == "LevelSelectScene2";
         if (e.path().extension() == ".json" && (name.rfind("level", 0) == 0 || title) && !earlier)
             names.push_back(name);
     }

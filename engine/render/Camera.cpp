@@ -166,13 +166,17 @@ void Camera::Render() {
     Rect vp = viewportPixels();
     WorldView v = view();
     bool post = blur > 0.005f || std::fabs(exposure - 1) > 0.005f;
-    if (!post) {
+    auto drawPlain = [&] {
         chain_.clear();
+        if (r.renderTarget() != targetTexture_) r.setRenderTarget(targetTexture_);
         r.setClip(vp);
         if (clearFlags == CameraClearFlags::SolidColor) r.fillRect(vp, backgroundColor, BlendMode::Opaque);
         drawWorld(v);
         r.setClip(std::nullopt);
         r.setRenderTarget(previous);
+    };
+    if (!post) {
+        drawPlain();
         return;
     }
 
@@ -194,7 +198,9 @@ void Camera::Render() {
             !chain_[size_t(k)]->sdl())
             chain_[size_t(k)] = r.createRenderTarget(kw, kh);
         if (!chain_[size_t(k)]) {
-            r.setRenderTarget(previous);
+            // Without the buffers the world is still drawn, only without its effects: the
+            // cameras before this one were left out because it covers them.
+            drawPlain();
             return;
         }
     }
@@ -206,17 +212,24 @@ void Camera::Render() {
     WorldView local = v;
     local.viewport = {0, 0, float(world.width()), float(world.height())};
     local.pixelsPerUnit = v.pixelsPerUnit * float(world.width()) / float(w);
-    drawWorld(local);
-    // Each halving averages 2×2 pixels (bilinear at half size); stretching back up spreads them.
-    for (int k = first + 1; k <= needed; ++k) {
-        r.setRenderTarget(chain_[size_t(k)]);
-        r.clear(Color::clear());
-        r.drawImage(chain_[size_t(k - 1)].get(),
-                    {0, 0, float(chain_[size_t(k)]->width()), float(chain_[size_t(k)]->height())},
-                    {0, 0, 1, 1}, Color::white(), BlendMode::Opaque);
+    {
+        FrameProfile::Section timedWorld("camera.post.world");
+        drawWorld(local);
+    }
+    {
+        FrameProfile::Section timedHalvings("camera.post.halve");
+        // Each halving averages 2×2 pixels (bilinear at half size); stretching back up spreads them.
+        for (int k = first + 1; k <= needed; ++k) {
+            r.setRenderTarget(chain_[size_t(k)]);
+            r.clear(Color::clear());
+            r.drawImage(chain_[size_t(k - 1)].get(),
+                        {0, 0, float(chain_[size_t(k)]->width()), float(chain_[size_t(k)]->height())},
+                        {0, 0, 1, 1}, Color::white(), BlendMode::Opaque);
+        }
     }
 
     r.setRenderTarget(targetTexture_);
+    FrameProfile::Section timedCompose("camera.post.compose");
     r.setClip(vp);
     const Texture* base = chain_[size_t(std::min(l0, needed))].get();
     r.drawImage(base, vp, {0, 0, 1, 1}, Color::white(), opaque ? BlendMode::Opaque : BlendMode::Alpha);
@@ -236,10 +249,28 @@ void Camera::Render() {
     r.setRenderTarget(previous);
 }
 
+namespace {
+
+// A camera that clears the whole of its target to a solid colour makes whatever was drawn
+// into that target before it invisible: the director's white backdrop under a scene's own
+// camera, a scene leaving under the one that replaces it.
+bool hidesAllBefore(const Camera& later, const Camera& earlier) {
+    const Rect& r = later.rect;
+    return later.clearFlags == CameraClearFlags::SolidColor &&
+           later.targetTexture() == earlier.targetTexture() && r.x <= 0 && r.y <= 0 && r.xMax() >= 1 &&
+           r.yMax() >= 1;
+}
+
+}  // namespace
+
 void renderCameras() {
-    for (Camera* c : Camera::allCameras()) {
+    std::vector<Camera*> cameras = Camera::allCameras();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        bool hidden = std::any_of(cameras.begin() + std::ptrdiff_t(i) + 1, cameras.end(),
+                                  [&](const Camera* later) { return hidesAllBefore(*later, *cameras[i]); });
+        if (hidden) continue;
         FrameProfile::Section timed("camera");
-        c->Render();
+        cameras[i]->Render();
     }
 }
 

@@ -117,6 +117,7 @@ void Texture::update(const Image& image) {
     SDL_UpdateTexture(t, nullptr, argb.data(), width_ * 4);
     opaque_ = allOpaque(image);
     spansKnown_ = false;
+    ++edits_;
 }
 
 Renderer& Renderer::get() {
@@ -199,6 +200,9 @@ bool Renderer::init(const RendererConfig& config) {
         }
     }
     ready_ = true;
+    // Pictures kept at their drawn size may take up to eight frames' worth of memory together.
+    scaledCopies_.clear();
+    scaledCopies_.setBudget(std::min<size_t>(size_t(frameW_) * size_t(frameH_) * 4 * 8, size_t(64) << 20));
     lastFrameTicks_ = SDL_GetPerformanceCounter();
     setRenderTarget(nullptr);
     return true;
@@ -210,6 +214,7 @@ void Renderer::shutdown() {
     if (surface_ && renderer_) lendSurface(nullptr);
     target_.reset();
     frame_.reset();
+    scaledCopies_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     // Every SDL texture died with the renderer; stale Texture objects see a new generation.
@@ -325,7 +330,9 @@ void Renderer::resizeFrame() {
 }
 
 TexturePtr Renderer::wrap(SDL_Texture* texture, int w, int h, bool target) {
+    static std::atomic<uint64_t> serials{0};
     auto t = TexturePtr(new Texture());
+    t->serial_ = ++serials;
     t->texture_ = texture;
     t->width_ = w;
     t->height_ = h;
@@ -526,6 +533,7 @@ void Renderer::settleClear() const {
 
 void Renderer::endFrame() {
     if (!ready_) return;
+    scaledCopies_.endFrame(frameIndex_);
     ++frameIndex_;
     setRenderTarget(nullptr);
     settleClear();
@@ -685,6 +693,12 @@ bool Renderer::ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& d
     b.srcY = src.y;
     b.srcW = src.w;
     b.srcH = src.h;
+    // SDL places a copy at whole pixels by cutting the fractions off position and size alike.
+    b.dstX = int(dst.x);
+    b.dstY = int(dst.y);
+    b.dstW = int(dst.w);
+    b.dstH = int(dst.h);
+    if (b.dstW <= 0 || b.dstH <= 0) return true;
     // A target's pixels change with every drawing into it; a picture's stay.
     if (!texture.isRenderTarget()) {
         if (!texture.spansKnown_) {
@@ -694,13 +708,16 @@ bool Renderer::ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& d
             texture.spansKnown_ = true;
         }
         b.rowSpans = texture.spans_.data();
+        if (const ScaledCopyCache::Copy* kept = keptCopy(texture, b)) {
+            b.source = kept->pixels.get();
+            b.sourcePitch = b.dstW;
+            b.srcX = b.srcY = 0;
+            b.srcW = b.dstW;
+            b.srcH = b.dstH;
+            b.rowSpans = kept->spans.data();
+            b.prescaled = true;
+        }
     }
-    // SDL places a copy at whole pixels by cutting the fractions off position and size alike.
-    b.dstX = int(dst.x);
-    b.dstY = int(dst.y);
-    b.dstW = int(dst.w);
-    b.dstH = int(dst.h);
-    if (b.dstW <= 0 || b.dstH <= 0) return true;
     ownClip(b.clipX0, b.clipY0, b.clipX1, b.clipY1);
     b.r = to8(tint.r);
     b.g = to8(tint.g);
@@ -708,6 +725,30 @@ bool Renderer::ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& d
     b.a = to8(tint.a);
     b.op = ownOp(blend);
     return b.run(ownTarget());
+}
+
+const ScaledCopyCache::Copy* Renderer::keptCopy(const Texture& texture, const ScaledBlit& copy) {
+    // Kept only where it saves work and memory alike: a picture drawn smaller than it is, and
+    // big enough on screen for its filtering to count.
+    constexpr int64_t kKeepFrom = 128 * 128;  // destination pixels
+    int64_t drawn = int64_t(copy.dstW) * copy.dstH;
+    if (drawn < kKeepFrom || drawn >= int64_t(copy.srcW) * copy.srcH || copy.dstW < 2 || copy.dstH < 2 ||
+        copy.srcW < 2 || copy.srcH < 2)
+        return nullptr;
+    ScaledCopyCache::Key key{texture.serial_, texture.edits_, copy.srcX, copy.srcY,
+                             copy.srcW,       copy.srcH,      copy.dstW, copy.dstH};
+    return scaledCopies_.find(key, frameIndex_, [&](uint32_t* pixels, int pitch) {
+        FrameProfile::Section timed("copy.keep");
+        ScaledBlit make = copy;
+        make.rowSpans = nullptr;
+        make.dstX = make.dstY = 0;
+        make.clipX0 = make.clipY0 = 0;
+        make.clipX1 = copy.dstW;
+        make.clipY1 = copy.dstH;
+        make.r = make.g = make.b = make.a = 255;
+        make.op = ScaledBlit::Op::Copy;
+        return make.run({pixels, copy.dstW, copy.dstH, pitch});
+    });
 }
 
 void Renderer::ownClip(int& x0, int& y0, int& x1, int& y1) const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/render/ScaledCopyCache.hpp"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -31,6 +32,7 @@ union SDL_Event;
 namespace engine {
 
 struct PixelSpan;
+struct ScaledBlit;
 
 enum class BlendMode {
     Alpha,     ///< normal transparency
@@ -104,6 +106,8 @@ private:
     bool opaque_ = false;
     bool linear_ = true;
     uint32_t generation_ = 0;
+    uint64_t serial_ = 0;  // one for every texture ever made
+    uint32_t edits_ = 0;   // content replaced since it was made
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -246,6 +250,8 @@ public:
     /// The software backend copies scaled, tinted pictures into the frame itself (on by
     /// default; off only to compare against SDL's own copy).
     void setOwnCopies(bool on) { ownCopies_ = on; }
+    /// How many pictures are kept already filtered to the size they are drawn at.
+    size_t keptCopies() const { return scaledCopies_.count(); }
 
     /// The part of a triangle inside r (draw pixels), as a list of triangles.
     static std::vector<Vertex> clipTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Rect& r);
@@ -256,6 +262,8 @@ private:
     void applyBlend(SDL_Texture* texture, BlendMode blend) const;
     bool clipCopy(SDL_Rect& src, SDL_FRect& dst) const;
     bool ownCopy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend);
+    /// The copy already filtered to its size, kept for the next frames too; null if not kept.
+    const ScaledCopyCache::Copy* keptCopy(const Texture& texture, const ScaledBlit& copy);
     /// The pixels our own copies may draw: the target's, cut to the clip.
     void ownClip(int& x0, int& y0, int& x1, int& y1) const;
     /// The target's pixels for our own copies, once SDL's queued drawing is in them.
@@ -289,6 +297,7 @@ private:
     std::optional<Rect> clip_;
     bool clipToTarget_ = true;
     bool ownCopies_ = true;
+    ScaledCopyCache scaledCopies_;
     mutable bool clearPending_ = false;  // the frame is still to be cleared to black
     int frameW_ = 1280, frameH_ = 720;
     bool fullscreen_ = false;

@@ -1,13 +1,11 @@
 #include "engine/render/ScaledBlit.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
+
+#include "engine/render/RowBands.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -248,84 +246,6 @@ inline void blendTintedTwo(__m128i s, uint32_t* d, __m128i mod, bool add) {
 
 #endif
 
-// A few worker threads that share out the bands of one copy with the calling thread, which
-// takes bands too: when the workers are slow to wake, it simply does more of them itself.
-class RowBands {
-public:
-    static RowBands& get() {
-        static RowBands pool;
-        return pool;
-    }
-    void run(int count, const std::function<void(int)>& band) {
-        if (threads_.empty()) {
-            for (int i = 0; i < count; ++i) band(i);
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            job_ = &band;
-            count_ = count;
-            next_ = 0;
-            ++generation_;
-        }
-        wake_.notify_all();
-        work(band, count);
-        std::unique_lock<std::mutex> lock(mutex_);
-        idle_.wait(lock, [&] { return busy_ == 0; });
-        job_ = nullptr;
-    }
-
-private:
-    RowBands() {
-        unsigned cores = std::thread::hardware_concurrency();
-        int workers = std::min(3, int(cores) - 1);
-        for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { loop(); });
-    }
-    ~RowBands() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-    void work(const std::function<void(int)>& band, int count) {
-        for (int i; (i = next_.fetch_add(1)) < count;) band(i);
-    }
-    void loop() {
-        uint64_t seen = 0;
-        for (;;) {
-            const std::function<void(int)>* job = nullptr;
-            int count = 0;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-                if (stop_) return;
-                seen = generation_;
-                job = job_;
-                count = count_;
-                if (!job) continue;  // woke after that copy was already done
-                ++busy_;
-            }
-            work(*job, count);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (--busy_ == 0) idle_.notify_all();
-            }
-        }
-    }
-
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    const std::function<void(int)>* job_ = nullptr;
-    int count_ = 0;
-    std::atomic<int> next_{0};
-    int busy_ = 0;
-    uint64_t generation_ = 0;
-    bool stop_ = false;
-};
-
 }  // namespace
 
 std::vector<int32_t> ScaledBlit::rowSpansOf(const uint32_t* pixels, int width, int height, int pitch) {
@@ -343,6 +263,7 @@ std::vector<int32_t> ScaledBlit::rowSpansOf(const uint32_t* pixels, int width, i
 
 bool ScaledBlit::run(const PixelSpan& target) const {
     if (srcW < 2 || srcH < 2 || dstW <= 0 || dstH <= 0 || !source || !target.pixels) return false;
+    if (prescaled && (srcW != dstW || srcH != dstH)) return false;
     int x0 = std::max({clipX0, dstX, 0}), x1 = std::min({clipX1, dstX + dstW, target.width});
     int y0 = std::max({clipY0, dstY, 0}), y1 = std::min({clipY1, dstY + dstH, target.height});
     if (x0 >= x1 || y0 >= y1) return true;
@@ -351,26 +272,101 @@ bool ScaledBlit::run(const PixelSpan& target) const {
     const int n = x1 - x0;
     // One table of taps per copy: every row samples the same columns.
     thread_local std::vector<ColumnTap> taps;
-    taps.resize(size_t(n));
-    const int cLo = ax.at(int64_t(x0 - dstX)).index;
-    for (int i = 0; i < n; ++i) {
-        Tap t = ax.at(int64_t(x0 - dstX + i));
-        taps[size_t(i)] = {t.index - cLo, (t.frac << 16) | (kFracOne - t.frac)};
+    int cLo = 0, columns = 0;
+    if (!prescaled) {
+        taps.resize(size_t(n));
+        cLo = ax.at(int64_t(x0 - dstX)).index;
+        for (int i = 0; i < n; ++i) {
+            Tap t = ax.at(int64_t(x0 - dstX + i));
+            taps[size_t(i)] = {t.index - cLo, (t.frac << 16) | (kFracOne - t.frac)};
+        }
+        columns = taps.back().index + 2;
     }
-    const int columns = taps.back().index + 2;
 
     const bool plainTint = r == 255 && g == 255 && b == 255 && a == 255;
     const bool plain = plainTint && op == Op::Blend;
 #if defined(__SSE2__)
     TintX tx{_mm_set_epi16(0, 0, 0, 0, short(a), short(r), short(g), short(b)), op == Op::Add};
+    const __m128i mod2 = _mm_unpacklo_epi64(tx.mod, tx.mod);
+    // One row of the copy into d: pair(i) gives the pixels i and i + 1 in 16-bit lanes, one(i)
+    // pixel i packed, clearPair(i) whether neither of the two can show.
+    auto drawRow = [&](uint32_t* d, int count, auto pair, auto one, auto clearPair) {
+        int i = 0;
+        if (op == Op::Copy) {
+            for (; i + 2 <= count; i += 2) {
+                __m128i v = pair(i);
+                storeTwo(d + i, plainTint ? v : div255x(_mm_mullo_epi16(v, mod2)));
+            }
+            for (; i < count; ++i) d[i] = plainTint ? one(i) : tintedX(one(i), tx);
+        } else if (plain) {
+            for (; i + 2 <= count; i += 2) {
+                if (clearPair(i)) continue;
+                __m128i v = pair(i);
+                // Both opaque: a plain copy.
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_andnot_si128(kColourLanes, v), kAlphaFull)) ==
+                    0xffff)
+                    storeTwo(d + i, v);
+                else
+                    blendPlainTwo(v, d + i);
+            }
+            for (; i < count; ++i) {
+                uint32_t s = one(i);
+                if ((s >> 24) != 0) d[i] = blendPlainX(s, d[i]);
+            }
+        } else {
+            for (; i + 2 <= count; i += 2)
+                if (!clearPair(i)) blendTintedTwo(pair(i), d + i, mod2, tx.add);
+            for (; i < count; ++i) {
+                uint32_t s = one(i);
+                if ((s >> 24) != 0) d[i] = blendTintedX(s, d[i], tx);
+            }
+        }
+    };
 #else
     Tint tint{r, g, b, a, plainTint};
     const bool add = op == Op::Add;
+    // One row of the copy into d: one(i) gives pixel i, or nothing where none of the source
+    // pixels it mixes can show.
+    auto drawRow = [&](uint32_t* d, int count, auto one) {
+        for (int i = 0; i < count; ++i) {
+            std::optional<uint32_t> s = one(i);
+            if (op == Op::Copy) {
+                uint32_t px = s ? *s : 0;
+                d[i] = plainTint ? px : tinted(px, tint);
+                continue;
+            }
+            if (!s || (*s >> 24) == 0) continue;
+            d[i] = plain ? blendPlain(*s, d[i]) : blendTinted(*s, d[i], tint, add);
+        }
+    };
 #endif
+
+    // Already at size: each row is the prescaled picture's row, cut to its visible span.
+    auto prescaledRows = [&](int ya, int yb) {
+        const int offset = srcX + x0 - dstX;
+        for (int y = ya; y < yb; ++y) {
+            const int row = srcY + y - dstY;
+            int first = 0, end = n;
+            if (rowSpans && op != Op::Copy) {
+                first = std::max(first, rowSpans[2 * size_t(row)] - offset);
+                end = std::min(end, rowSpans[2 * size_t(row) + 1] - offset);
+                if (first >= end) continue;
+            }
+            const uint32_t* sp = source + size_t(row) * size_t(sourcePitch) + size_t(offset + first);
+            uint32_t* d = target.pixels + size_t(y) * size_t(target.pitch) + size_t(x0 + first);
+#if defined(__SSE2__)
+            drawRow(
+                d, end - first, [&](int i) { return loadTwo(sp + i); }, [&](int i) { return sp[i]; },
+                [&](int i) { return ((sp[i] | sp[i + 1]) >> 24) == 0; });
+#else
+            drawRow(d, end - first, [&](int i) { return std::optional<uint32_t>(sp[i]); });
+#endif
+        }
+    };
 
     // Thread-local, so the bands below reach it through a plain pointer.
     const ColumnTap* tapTable = taps.data();
-    auto rows = [&](int ya, int yb) {
+    auto filteredRows = [&](int ya, int yb) {
         thread_local std::vector<uint64_t> column;
         column.resize(size_t(columns) + 1);  // the wide loads read one column past the last
         for (int y = ya; y < yb; ++y) {
@@ -421,61 +417,28 @@ bool ScaledBlit::run(const PixelSpan& target) const {
             // The alpha lane is the top 16 bits: zero on both sides means nothing to draw.
             constexpr uint64_t kAlpha = 0xffff000000000000ull;
 #if defined(__SSE2__)
-            const __m128i mod2 = _mm_unpacklo_epi64(tx.mod, tx.mod);
-            // Pairs of target pixels, then the odd one left.
-            auto seeThrough = [&](const ColumnTap* t) {
-                return ((c[t[0].index] | c[t[0].index + 1] | c[t[1].index] | c[t[1].index + 1]) & kAlpha) ==
-                       0;
-            };
-            int i = 0;
-            if (op == Op::Copy) {
-                for (; i + 2 <= count; i += 2) {
-                    __m128i v = mixTwo(c, tp + i);
-                    storeTwo(d + i, plainTint ? v : div255x(_mm_mullo_epi16(v, mod2)));
-                }
-                for (; i < count; ++i) {
-                    uint32_t px = mixColumnsX(c + tp[i].index, tp[i].weights);
-                    d[i] = plainTint ? px : tintedX(px, tx);
-                }
-            } else if (plain) {
-                for (; i + 2 <= count; i += 2) {
-                    if (seeThrough(tp + i)) continue;
-                    __m128i v = mixTwo(c, tp + i);
-                    // Both opaque: a plain copy.
-                    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_andnot_si128(kColourLanes, v), kAlphaFull)) ==
-                        0xffff)
-                        storeTwo(d + i, v);
-                    else
-                        blendPlainTwo(v, d + i);
-                }
-                for (; i < count; ++i) {
-                    uint32_t s = mixColumnsX(c + tp[i].index, tp[i].weights);
-                    if ((s >> 24) != 0) d[i] = blendPlainX(s, d[i]);
-                }
-            } else {
-                for (; i + 2 <= count; i += 2)
-                    if (!seeThrough(tp + i)) blendTintedTwo(mixTwo(c, tp + i), d + i, mod2, tx.add);
-                for (; i < count; ++i) {
-                    uint32_t s = mixColumnsX(c + tp[i].index, tp[i].weights);
-                    if ((s >> 24) != 0) d[i] = blendTintedX(s, d[i], tx);
-                }
-            }
+            drawRow(
+                d, count, [&](int i) { return mixTwo(c, tp + i); },
+                [&](int i) { return mixColumnsX(c + tp[i].index, tp[i].weights); },
+                [&](int i) {
+                    const ColumnTap* t = tp + i;
+                    return ((c[t[0].index] | c[t[0].index + 1] | c[t[1].index] | c[t[1].index + 1]) &
+                            kAlpha) == 0;
+                });
 #else
-            for (int i = 0; i < count; ++i) {
+            drawRow(d, count, [&](int i) -> std::optional<uint32_t> {
                 uint64_t p = c[tp[i].index], q = c[tp[i].index + 1];
-                uint32_t f = tp[i].weights >> 16;
-                if (op == Op::Copy) {
-                    uint32_t px = mixColumns(p, q, f);
-                    d[i] = plainTint ? px : tinted(px, tint);
-                    continue;
-                }
-                if (((p | q) & kAlpha) == 0) continue;  // see-through
-                uint32_t s = mixColumns(p, q, f);
-                if ((s >> 24) == 0) continue;
-                d[i] = plain ? blendPlain(s, d[i]) : blendTinted(s, d[i], tint, add);
-            }
+                if (op != Op::Copy && ((p | q) & kAlpha) == 0) return std::nullopt;  // see-through
+                return mixColumns(p, q, tp[i].weights >> 16);
+            });
 #endif
         }
+    };
+    auto rows = [&](int ya, int yb) {
+        if (prescaled)
+            prescaledRows(ya, yb);
+        else
+            filteredRows(ya, yb);
     };
     // Rows are independent of each other: a big copy is shared out in bands of rows, each
     // computed exactly as it would be alone, so the picture does not depend on the sharing.
@@ -484,7 +447,7 @@ bool ScaledBlit::run(const PixelSpan& target) const {
     if (int64_t(n) * (y1 - y0) < kShareFrom) {
         rows(y0, y1);
     } else {
-        RowBands::get().run((y1 - y0 + kBandRows - 1) / kBandRows, [&](int band) {
+        RowBands::run((y1 - y0 + kBandRows - 1) / kBandRows, [&](int band) {
             int ya = y0 + band * kBandRows;
             rows(ya, std::min(y1, ya + kBandRows));
         });

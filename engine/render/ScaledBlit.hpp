@@ -34,6 +34,10 @@ struct ScaledBlit {
     int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  ///< drawn pixels, inside the target
     uint8_t r = 255, g = 255, b = 255, a = 255;          ///< tint
     Op op = Op::Blend;
+    /// The source is already at the destination's size, each pixel exactly what filtering
+    /// would give there (made by a Copy of the same picture): it is taken as it is. Then
+    /// srcW and srcH equal dstW and dstH, and rowSpans are the prescaled picture's own.
+    bool prescaled = false;
 
     /// Draws into target. Sources narrower or lower than 2 pixels are not handled (false).
     bool run(const PixelSpan& target) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/RowBands.hpp"
+
 namespace engine {
 
 namespace {
@@ -82,82 +84,99 @@ void TexturedTriangles::draw(const PixelSpan& target, const Corner& a, const Cor
         for (uint32_t c = 0; c < 256; ++c)
             for (int k = 0; k < 4; ++k) tables[k][c] = uint8_t(tint(c, start[R + k]));
 
-    for (int y = y0; y < y1; ++y) {
-        const int64_t rowsDown = y - y0;
-        int64_t w[3];
-        for (int i = 0; i < 3; ++i) w[i] = w0[i] + dx[i] * kSub * rowsDown;
-        // Only the run of the row between the edges is walked (a pixel of margin each side; the
-        // exact test below still decides each pixel).
-        int from = x0, to = x1;
-        for (int i = 0; i < 3; ++i) {
-            const double step = double(dy[i]) * kSub;
-            if (step > 0) {
-                to = std::min(to, x0 + int(std::floor(double(w[i]) / step)) + 2);
-            } else if (step < 0) {
-                from = std::max(from, x0 + int(std::ceil(double(w[i]) / step)) - 1);
-            } else if (w[i] < 0) {
-                to = from;
+    auto rows = [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            const int64_t rowsDown = y - y0;
+            int64_t w[3];
+            for (int i = 0; i < 3; ++i) w[i] = w0[i] + dx[i] * kSub * rowsDown;
+            // Only the run of the row between the edges is walked (a pixel of margin each side; the
+            // exact test below still decides each pixel).
+            int from = x0, to = x1;
+            for (int i = 0; i < 3; ++i) {
+                const double step = double(dy[i]) * kSub;
+                if (step > 0) {
+                    to = std::min(to, x0 + int(std::floor(double(w[i]) / step)) + 2);
+                } else if (step < 0) {
+                    from = std::max(from, x0 + int(std::ceil(double(w[i]) / step)) - 1);
+                } else if (w[i] < 0) {
+                    to = from;
+                }
             }
-        }
-        if (from >= to) continue;
-        for (int i = 0; i < 3; ++i) w[i] -= dy[i] * kSub * (from - x0);
-        double at[kCount];
-        for (int k = 0; k < kCount; ++k)
-            at[k] = start[k] + perY[k] * double(rowsDown) + perX[k] * double(from - x0);
-        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
-        for (int x = from; x < to; ++x) {
-            if ((w[0] | w[1] | w[2]) >= 0) {
-                double su = std::clamp(at[U], 0.0, 1.0) * W - 0.5, sv = std::clamp(at[V], 0.0, 1.0) * H - 0.5;
-                double fu = std::floor(su), fv = std::floor(sv);
-                int ix = int(fu), iy = int(fv);
-                uint32_t wx = uint32_t((su - fu) * 256), wy = uint32_t((sv - fv) * 256);
-                int xa = std::clamp(ix, 0, sourceWidth - 1), xb = std::clamp(ix + 1, 0, sourceWidth - 1);
-                int ya = std::clamp(iy, 0, sourceHeight - 1), yb = std::clamp(iy + 1, 0, sourceHeight - 1);
-                const uint32_t* ra = source + size_t(ya) * size_t(sourcePitch);
-                const uint32_t* rb = source + size_t(yb) * size_t(sourcePitch);
-                uint32_t t00 = ra[xa], t01 = ra[xb], t10 = rb[xa], t11 = rb[xb];
-                auto mix = [&](int shift) {
-                    uint32_t top = channel(t00, shift) * (256 - wx) + channel(t01, shift) * wx;
-                    uint32_t bottom = channel(t10, shift) * (256 - wx) + channel(t11, shift) * wx;
-                    return (top * (256 - wy) + bottom * wy) >> 16;
-                };
-                const uint32_t ma = mix(24);
-                if (ma == 0 && op != ScaledBlit::Op::Copy) {
-                    // Nothing of the picture here: blending and adding leave the pixel as it is.
-                    for (int i = 0; i < 3; ++i) w[i] -= dy[i] * kSub;
-                    for (int k = 0; k < kCount; ++k) at[k] += perX[k];
-                    continue;
-                }
-                uint32_t sa, sr, sg, sb;
-                if (evenTint) {
-                    sr = tables[0][mix(16)], sg = tables[1][mix(8)], sb = tables[2][mix(0)],
-                    sa = tables[3][ma];
-                } else {
-                    sa = tint(ma, at[A]), sr = tint(mix(16), at[R]), sg = tint(mix(8), at[G]),
-                    sb = tint(mix(0), at[B]);
-                }
-                uint32_t& d = row[x];
-                if (op == ScaledBlit::Op::Copy) {
-                    d = (sa << 24) | (sr << 16) | (sg << 8) | sb;
-                } else if (sa != 0) {
-                    uint32_t dr = channel(d, 16), dg = channel(d, 8), db = channel(d, 0), da = channel(d, 24);
-                    if (op == ScaledBlit::Op::Add) {
-                        dr = std::min(255u, dr + (sr * sa + 127) / 255);
-                        dg = std::min(255u, dg + (sg * sa + 127) / 255);
-                        db = std::min(255u, db + (sb * sa + 127) / 255);
-                    } else {
-                        uint32_t keep = 255 - sa;
-                        dr = (sr * sa + dr * keep + 127) / 255;
-                        dg = (sg * sa + dg * keep + 127) / 255;
-                        db = (sb * sa + db * keep + 127) / 255;
-                        da = sa + (da * keep + 127) / 255;
+            if (from >= to) continue;
+            for (int i = 0; i < 3; ++i) w[i] -= dy[i] * kSub * (from - x0);
+            double at[kCount];
+            for (int k = 0; k < kCount; ++k)
+                at[k] = start[k] + perY[k] * double(rowsDown) + perX[k] * double(from - x0);
+            uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+            for (int x = from; x < to; ++x) {
+                if ((w[0] | w[1] | w[2]) >= 0) {
+                    double su = std::clamp(at[U], 0.0, 1.0) * W - 0.5,
+                           sv = std::clamp(at[V], 0.0, 1.0) * H - 0.5;
+                    double fu = std::floor(su), fv = std::floor(sv);
+                    int ix = int(fu), iy = int(fv);
+                    uint32_t wx = uint32_t((su - fu) * 256), wy = uint32_t((sv - fv) * 256);
+                    int xa = std::clamp(ix, 0, sourceWidth - 1), xb = std::clamp(ix + 1, 0, sourceWidth - 1);
+                    int ya = std::clamp(iy, 0, sourceHeight - 1),
+                        yb = std::clamp(iy + 1, 0, sourceHeight - 1);
+                    const uint32_t* ra = source + size_t(ya) * size_t(sourcePitch);
+                    const uint32_t* rb = source + size_t(yb) * size_t(sourcePitch);
+                    uint32_t t00 = ra[xa], t01 = ra[xb], t10 = rb[xa], t11 = rb[xb];
+                    auto mix = [&](int shift) {
+                        uint32_t top = channel(t00, shift) * (256 - wx) + channel(t01, shift) * wx;
+                        uint32_t bottom = channel(t10, shift) * (256 - wx) + channel(t11, shift) * wx;
+                        return (top * (256 - wy) + bottom * wy) >> 16;
+                    };
+                    const uint32_t ma = mix(24);
+                    if (ma == 0 && op != ScaledBlit::Op::Copy) {
+                        // Nothing of the picture here: blending and adding leave the pixel as it is.
+                        for (int i = 0; i < 3; ++i) w[i] -= dy[i] * kSub;
+                        for (int k = 0; k < kCount; ++k) at[k] += perX[k];
+                        continue;
                     }
-                    d = (da << 24) | (dr << 16) | (dg << 8) | db;
+                    uint32_t sa, sr, sg, sb;
+                    if (evenTint) {
+                        sr = tables[0][mix(16)], sg = tables[1][mix(8)], sb = tables[2][mix(0)],
+                        sa = tables[3][ma];
+                    } else {
+                        sa = tint(ma, at[A]), sr = tint(mix(16), at[R]), sg = tint(mix(8), at[G]),
+                        sb = tint(mix(0), at[B]);
+                    }
+                    uint32_t& d = row[x];
+                    if (op == ScaledBlit::Op::Copy) {
+                        d = (sa << 24) | (sr << 16) | (sg << 8) | sb;
+                    } else if (sa != 0) {
+                        uint32_t dr = channel(d, 16), dg = channel(d, 8), db = channel(d, 0),
+                                 da = channel(d, 24);
+                        if (op == ScaledBlit::Op::Add) {
+                            dr = std::min(255u, dr + (sr * sa + 127) / 255);
+                            dg = std::min(255u, dg + (sg * sa + 127) / 255);
+                            db = std::min(255u, db + (sb * sa + 127) / 255);
+                        } else {
+                            uint32_t keep = 255 - sa;
+                            dr = (sr * sa + dr * keep + 127) / 255;
+                            dg = (sg * sa + dg * keep + 127) / 255;
+                            db = (sb * sa + db * keep + 127) / 255;
+                            da = sa + (da * keep + 127) / 255;
+                        }
+                        d = (da << 24) | (dr << 16) | (dg << 8) | db;
+                    }
                 }
+                for (int i = 0; i < 3; ++i) w[i] -= dy[i] * kSub;
+                for (int k = 0; k < kCount; ++k) at[k] += perX[k];
             }
-            for (int i = 0; i < 3; ++i) w[i] -= dy[i] * kSub;
-            for (int k = 0; k < kCount; ++k) at[k] += perX[k];
         }
+    };
+    // Each row starts from the triangle's own corner values, so a big triangle's rows can be
+    // shared out in bands and come out as they would alone.
+    constexpr int kBandRows = 8;
+    constexpr int64_t kShareFrom = 24 * 1024;  // pixels of the box around the triangle
+    if (int64_t(x1 - x0) * (y1 - y0) < kShareFrom) {
+        rows(y0, y1);
+    } else {
+        RowBands::run((y1 - y0 + kBandRows - 1) / kBandRows, [&](int band) {
+            int ya = y0 + band * kBandRows;
+            rows(ya, std::min(y1, ya + kBandRows));
+        });
     }
 }
 

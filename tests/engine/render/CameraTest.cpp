@@ -117,6 +117,31 @@ TEST_F(CameraTest, CullingMaskBackgroundAndCameraOrder) {
     EXPECT_PIXEL_NEAR(renderFrame(), 640, 360, 51, 51, 51);
 }
 
+TEST_F(CameraTest, ACameraUnderAnotherShowsWhereverThatOneLeavesRoom) {
+    addSprite("fx", Color(0, 1, 0, 1), {0, 0, 0});
+    camera->backgroundColor = Color(0.2f, 0.2f, 0.2f, 1);
+    Object* o = Object::create("Above");
+    Camera& above = o->AddComponent<Camera>();
+    above.depth = 1;
+    above.cullingMask = 0;
+    above.backgroundColor = Color(0, 0, 1, 1);
+    // Clearing all of the frame, the camera above hides the one under it.
+    Image hidden = renderFrame();
+    EXPECT_PIXEL_NEAR(hidden, 640, 360, 0, 0, 255);
+    EXPECT_PIXEL_NEAR(hidden, 10, 10, 0, 0, 255);
+    // Clearing only its half, or nothing, it leaves the rest of the one under it in view.
+    above.rect = {0, 0, 0.5f, 1};
+    Image half = renderFrame();
+    EXPECT_PIXEL_NEAR(half, 10, 10, 0, 0, 255);
+    EXPECT_PIXEL_NEAR(half, 660, 360, 0, 255, 0);
+    EXPECT_PIXEL_NEAR(half, 1270, 10, 51, 51, 51);
+    above.rect = {0, 0, 1, 1};
+    above.clearFlags = CameraClearFlags::Nothing;
+    Image over = renderFrame();
+    EXPECT_PIXEL_NEAR(over, 640, 360, 0, 255, 0);
+    EXPECT_PIXEL_NEAR(over, 10, 10, 51, 51, 51);
+}
+
 TEST_F(CameraTest, RendersIntoATargetTexture) {
     addSprite("sq", Color(1, 1, 0, 1), {0, 0, 0});
     TexturePtr target = Renderer::get().createRenderTarget(320, 180);
