@@ -69,15 +69,19 @@ function(rb_module name folders)
   endif()
 endfunction()
 
-# The compile flags every test source file gets on top of the game's.
+# The compile flags every test source file gets on top of the game's. They reach the files
+# through a library linked after rb_options, so they stand after the game's flags on the command
+# line and win where the two differ (a target's own options would stand before them and lose).
+add_library(rb_test_options INTERFACE)
+target_compile_definitions(rb_test_options INTERFACE RB_TEST_SOURCES="${PROJECT_SOURCE_DIR}/tests")
+if(RB_SANITIZE)
+  # The sanitizers are there for the game's code, which the libraries hold; the test files
+  # themselves are built with the address sanitizer alone and unoptimised, which cuts their
+  # share of the sanitizer build by about a quarter.
+  target_compile_options(rb_test_options INTERFACE -fno-sanitize=undefined -O0)
+endif()
 function(rb_test_flags target)
-  target_compile_definitions(${target} PRIVATE RB_TEST_SOURCES="${PROJECT_SOURCE_DIR}/tests")
-  if(RB_SANITIZE)
-    # The sanitizers are there for the game's code, which the libraries hold; the test files
-    # themselves are built with the address sanitizer alone and unoptimised, which roughly halves
-    # their share of the sanitizer build (the undefined-behaviour checks double a file's compile time).
-    target_compile_options(${target} PRIVATE -fno-sanitize=undefined -O0)
-  endif()
+  target_link_libraries(${target} PRIVATE rb_test_options)
 endfunction()
 
 # rb_test(NAME "folder[;folder...]" DEPS...): one GoogleTest program from every

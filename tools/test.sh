@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# Each step says how far into the run it starts, so a slow step shows in the log.
+step() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # Ninja keeps every core busy across library boundaries; a build folder made by another
@@ -25,15 +27,15 @@ if command -v ninja >/dev/null 2>&1; then
   done
 fi
 
-echo "== layout (clang-format)"
+step "layout (clang-format)"
 tools/check-format.sh
 
-echo "== build (optimised, warnings as errors): the game and the benchmarks"
+step "build (optimised, warnings as errors): the game and the benchmarks"
 # Without debug information: the benchmarks want speed, and CI wants short builds.
 cmake "${generator[@]}" -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DRB_WERROR=ON -DRB_TESTS=OFF >/dev/null
 cmake --build build/test -j"$jobs"
-echo "== the optimised game plays itself from the boot to the credits"
+step "the optimised game plays itself from the boot to the credits"
 play_data=$(mktemp -d)
 trap 'rm -rf "$play_data"' EXIT
 if ! build/test/app/riverbloom --headless --autoplay --seed 1032 --language en --data-dir "$play_data" \
@@ -44,35 +46,35 @@ if ! build/test/app/riverbloom --headless --autoplay --seed 1032 --language en -
 fi
 grep "autoplay: the game is finished" "$play_data/log.txt"
 
-echo "== sanitizer build"
+step "sanitizer build"
 # Shared modules: a dozen test programs that each held the whole instrumented game took 2.7 GB
 # of disk; sharing it takes half that, and the links are quicker.
 cmake "${generator[@]}" -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRB_WERROR=ON \
   -DRB_SANITIZE=ON -DRB_BENCH=OFF -DRB_SHARED_MODULES=ON >/dev/null
 cmake --build build/asan -j"$jobs"
-echo "== tests under sanitizers"
+step "tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j"$jobs" --output-on-failure --timeout 900
-echo "== random input over every shipped scene under sanitizers (bounded)"
+step "random input over every shipped scene under sanitizers (bounded)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   tools/monkey.py build/asan/app/riverbloom --seconds 60 --frames 150 --seed 1032
-echo "== damaged scenes, prefabs, patches and input files under sanitizers (bounded)"
+step "damaged scenes, prefabs, patches and input files under sanitizers (bounded)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   tools/data-fuzz.py build/asan/app/riverbloom --seconds 60 --seed 1032
 
 if [ -f fuzz/CMakeLists.txt ]; then
-  echo "== fuzzing the save decoder (bounded)"
+  step "fuzzing the save decoder (bounded)"
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_FUZZ=ON -DRB_TESTS=OFF \
     -DRB_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j"$jobs" --target fuzz_save_decode
   mkdir -p build/fuzz/corpus
   cp -n fuzz/corpus/* build/fuzz/corpus/ 2>/dev/null || true
   build/fuzz/fuzz/fuzz_save_decode -max_total_time=30 -print_final_stats=0 build/fuzz/corpus
-  echo "== fuzzing the scene loader (bounded)"
+  step "fuzzing the scene loader (bounded)"
   cmake --build build/fuzz -j"$jobs" --target fuzz_scene_load
   mkdir -p build/fuzz/corpus_scene_run
   cp -n fuzz/corpus_scene/* build/fuzz/corpus_scene_run/ 2>/dev/null || true
   build/fuzz/fuzz/fuzz_scene_load -max_total_time=30 -print_final_stats=0 -dict=fuzz/scene.dict \
     build/fuzz/corpus_scene_run
 fi
-echo "== all tests passed"
+echo "== all tests passed (in $((SECONDS / 60)) min $((SECONDS % 60)) s)"
