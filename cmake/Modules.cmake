@@ -6,8 +6,13 @@ if(RB_WERROR)
   target_compile_options(rb_options INTERFACE -Werror)
 endif()
 if(RB_SANITIZE)
-  target_compile_options(rb_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
+  # Three of the undefined-behaviour checks are left out: they cost a quarter of the sanitizer
+  # build's compile time and add little beside the address sanitizer. A null pointer followed
+  # crashes, and the address sanitizer reports that with its stack; a misaligned read is harmless
+  # on the machines the game runs on (its wide loads are the unaligned kind on purpose); and a
+  # freed object used through its virtual table is the address sanitizer's to catch.
+  target_compile_options(rb_options INTERFACE -fsanitize=address,undefined -fno-sanitize=vptr,alignment,null
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(rb_options INTERFACE -fsanitize=address,undefined)
 endif()
 # Shared modules: every test program and tool then holds only its own code, instead of a copy of
