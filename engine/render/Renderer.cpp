@@ -739,15 +739,7 @@ const ScaledCopyCache::Copy* Renderer::keptCopy(const Texture& texture, const Sc
                              copy.srcW,       copy.srcH,      copy.dstW, copy.dstH};
     return scaledCopies_.find(key, frameIndex_, [&](uint32_t* pixels, int pitch) {
         FrameProfile::Section timed("copy.keep");
-        ScaledBlit make = copy;
-        make.rowSpans = nullptr;
-        make.dstX = make.dstY = 0;
-        make.clipX0 = make.clipY0 = 0;
-        make.clipX1 = copy.dstW;
-        make.clipY1 = copy.dstH;
-        make.r = make.g = make.b = make.a = 255;
-        make.op = ScaledBlit::Op::Copy;
-        return make.run({pixels, copy.dstW, copy.dstH, pitch});
+        return copy.wholeAtSize().run({pixels, copy.dstW, copy.dstH, pitch});
     });
 }
 

@@ -261,6 +261,19 @@ std::vector<int32_t> ScaledBlit::rowSpansOf(const uint32_t* pixels, int width, i
     return spans;
 }
 
+ScaledBlit ScaledBlit::wholeAtSize() const {
+    ScaledBlit whole = *this;
+    whole.rowSpans = nullptr;
+    whole.dstX = whole.dstY = 0;
+    whole.clipX0 = whole.clipY0 = 0;
+    whole.clipX1 = dstW;
+    whole.clipY1 = dstH;
+    whole.r = whole.g = whole.b = whole.a = 255;
+    whole.op = Op::Copy;
+    whole.prescaled = false;
+    return whole;
+}
+
 bool ScaledBlit::run(const PixelSpan& target) const {
     if (srcW < 2 || srcH < 2 || dstW <= 0 || dstH <= 0 || !source || !target.pixels) return false;
     if (prescaled && (srcW != dstW || srcH != dstH)) return false;

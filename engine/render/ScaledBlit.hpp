@@ -41,6 +41,9 @@ struct ScaledBlit {
 
     /// Draws into target. Sources narrower or lower than 2 pixels are not handled (false).
     bool run(const PixelSpan& target) const;
+    /// This copy made whole and untinted into a picture of exactly its destination's size,
+    /// at that picture's top-left: what a prescaled copy of it draws from.
+    ScaledBlit wholeAtSize() const;
 
     /// The visible span of every row of a picture, for rowSpans.
     static std::vector<int32_t> rowSpansOf(const uint32_t* pixels, int width, int height, int pitch);

@@ -65,14 +65,7 @@ TEST(KeptCopy, DrawsExactlyWhatFilteringGives) {
 
         // The kept copy, made as the renderer makes it: the whole destination, untinted.
         std::vector<uint32_t> kept(size_t(filtered.dstW) * size_t(filtered.dstH));
-        ScaledBlit make = filtered;
-        make.rowSpans = nullptr;
-        make.dstX = make.dstY = 0;
-        make.clipX0 = make.clipY0 = 0;
-        make.clipX1 = filtered.dstW;
-        make.clipY1 = filtered.dstH;
-        make.r = make.g = make.b = make.a = 255;
-        make.op = ScaledBlit::Op::Copy;
+        ScaledBlit make = filtered.wholeAtSize();
         ASSERT_TRUE(make.run({kept.data(), filtered.dstW, filtered.dstH, filtered.dstW}));
         std::vector<int32_t> keptSpans =
             ScaledBlit::rowSpansOf(kept.data(), filtered.dstW, filtered.dstH, filtered.dstW);
