@@ -15,6 +15,7 @@
 #include "core/Const.hpp"
 #include "core/SceneFallback.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/FrameProfile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Scene.hpp"
@@ -203,6 +204,7 @@ int run(const Options& o, const std::string& executable) {
         }
     } runFiles;
     engine::log::info("Riverbloom: assets from " + engine::assets().root().string());
+    engine::FrameProfile::enableFromEnvironment();
     uint32_t seed =
         o.seed ? *o.seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::seed(seed);

@@ -110,7 +110,6 @@ void Engine::frame(float realDelta) {
     Time::unscaledTime += realDelta;
     Time::realtimeSinceStartup += realDelta;
     float scaled = std::min(realDelta, Time::maximumDeltaTime) * Time::timeScale;
-    FrameProfile::enableFromEnvironment();
     const bool profiled = FrameProfile::enabled();
     if (profiled) FrameProfile::phaseDone(FrameProfile::Phase::Outside);
 

@@ -17,7 +17,7 @@ public:
     static bool enabled() { return enabled_; }
     /// Logs frames longer than thresholdMs; a negative threshold turns the profile off.
     static void enable(double thresholdMs);
-    /// Reads RB_FRAME_PROFILE once (the engine does it on its first frame).
+    /// Reads RB_FRAME_PROFILE, once a process (the game does it as a run starts).
     static void enableFromEnvironment();
 
     /// Adds ms to the named section of this frame (a count of one more).
